@@ -1,0 +1,230 @@
+#include "engine/application.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <osg/Depth>
+#include <osg/StateSet>
+
+#include <stdexcept>
+
+#include "engine/sdl_graphics_window.h"
+#include "engine/sdl_input.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double ASPECT_X = 4.0 / 3.0;
+
+// Our frames look along +y with +z up; OSG's eye looks along -z with +y up.
+const osg::Matrixd& game_to_eye() {
+  static const osg::Matrixd m(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  return m;
+}
+
+osg::ref_ptr<osg::Camera> make_2d_camera(int order, bool clear_depth) {
+  osg::ref_ptr<osg::Camera> cam = new osg::Camera;
+  cam->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  cam->setRenderOrder(osg::Camera::POST_RENDER, order);
+  cam->setClearMask(clear_depth ? GL_DEPTH_BUFFER_BIT : 0);
+  cam->setAllowEventFocus(false);
+  cam->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  cam->setProjectionMatrix(osg::Matrixd::ortho(-ASPECT_X, ASPECT_X, -1.0, 1.0, -1000.0, 1000.0));
+  cam->setViewMatrix(game_to_eye());
+  osg::StateSet* state = cam->getOrCreateStateSet();
+  state->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+  state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+  state->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
+  // 2D elements are drawn in scene-graph order, later ones on top.
+  state->setRenderBinDetails(0, "TraversalOrderBin", osg::StateSet::OVERRIDE_RENDERBIN_DETAILS);
+  return cam;
+}
+
+}  // namespace
+
+Application::Application(WindowMode mode)
+    : loader_(Loader::default_search_path()), task_mgr_(clock_) {
+  build_scene_graph();
+  if (mode == WindowMode::windowed) open_window();
+}
+
+Application::~Application() {
+  viewer_ = nullptr;
+  graphics_window_ = nullptr;
+  if (gl_context_) SDL_GL_DeleteContext(gl_context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdl_started_) SDL_Quit();
+}
+
+void Application::build_scene_graph() {
+  root_ = new osg::Group;
+  root_->setName("root");
+  render_ = NodePath("render");
+  root_->addChild(render_.node());
+  render_.node()->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+  camera_ = render_.attach_new_node("camera");
+
+  camera2d_ = make_2d_camera(0, true);
+  aspect2d_ = NodePath("aspect2d");
+  camera2d_->addChild(aspect2d_.node());
+  root_->addChild(camera2d_.get());
+
+  camera_upper_ = make_2d_camera(1, false);
+  upper2d_ = NodePath("upper2d");
+  camera_upper_->addChild(upper2d_.node());
+  root_->addChild(camera_upper_.get());
+
+  a2d_top_left_ = upper2d_.attach_new_node("a2d_top_left");
+  a2d_top_left_.set_pos(-ASPECT_X, 0.0, 1.0);
+  a2d_top_right_ = upper2d_.attach_new_node("a2d_top_right");
+  a2d_top_right_.set_pos(ASPECT_X, 0.0, 1.0);
+  a2d_bottom_left_ = upper2d_.attach_new_node("a2d_bottom_left");
+  a2d_bottom_left_.set_pos(-ASPECT_X, 0.0, -1.0);
+  a2d_bottom_right_ = upper2d_.attach_new_node("a2d_bottom_right");
+  a2d_bottom_right_.set_pos(ASPECT_X, 0.0, -1.0);
+  a2d_bottom_center_ = upper2d_.attach_new_node("a2d_bottom_center");
+  a2d_bottom_center_.set_pos(0.0, 0.0, -1.0);
+}
+
+void Application::open_window() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+  }
+  sdl_started_ = true;
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DEFAULT_WIDTH,
+                             DEFAULT_HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!window_) {
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  }
+  gl_context_ = SDL_GL_CreateContext(window_);
+  if (!gl_context_) {
+    throw std::runtime_error(std::string("cannot create an OpenGL context: ") + SDL_GetError());
+  }
+  SDL_GL_MakeCurrent(window_, gl_context_);
+  SDL_GL_SetSwapInterval(1);
+
+  graphics_window_ = new SdlGraphicsWindow(window_, gl_context_);
+  viewer_ = new osgViewer::Viewer;
+  viewer_->setThreadingModel(osgViewer::ViewerBase::SingleThreaded);
+  viewer_->setKeyEventSetsDone(0);
+  viewer_->setQuitEventSetsDone(false);
+  viewer_->setLightingMode(osg::View::NO_LIGHT);
+  osg::Camera* main_camera = viewer_->getCamera();
+  main_camera->setGraphicsContext(graphics_window_.get());
+  main_camera->setViewport(0, 0, graphics_window_->getTraits()->width,
+                           graphics_window_->getTraits()->height);
+  main_camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  main_camera->setCullingMode(main_camera->getCullingMode() &
+                              ~osg::CullSettings::SMALL_FEATURE_CULLING);
+  viewer_->setSceneData(root_.get());
+  viewer_->realize();
+}
+
+int Application::run() {
+  while (!exit_status_) step_frame();
+  return *exit_status_;
+}
+
+void Application::request_exit(int status) {
+  if (!exit_status_) exit_status_ = status;
+}
+
+void Application::step_frame() {
+  if (exit_status_) return;
+  clock_.tick();
+  dispatch_input();
+  if (exit_status_) return;
+  task_mgr_.step();
+  if (exit_status_) return;
+  draw();
+}
+
+void Application::dispatch(const std::string& name) {
+  if (exit_status_) return;
+  // Closing the window ends the program just as the game's own quit does.
+  if (name == "window-close") {
+    request_exit(0);
+    return;
+  }
+  messenger_.send(name);
+}
+
+void Application::dispatch_input() {
+  if (window_) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      for (const auto& name : translate_sdl_event(event)) dispatch(name);
+    }
+  }
+  while (!posted_events_.empty()) {
+    const std::string name = posted_events_.front();
+    posted_events_.pop_front();
+    dispatch(name);
+  }
+}
+
+void Application::draw() {
+  if (!viewer_) return;
+  osg::Camera* cam = viewer_->getCamera();
+  const osg::Viewport* viewport = cam->getViewport();
+  const double aspect = viewport->width() / viewport->height();
+  cam->setProjectionMatrix(lens_.projection(aspect));
+  cam->setViewMatrix(osg::Matrixd::inverse(camera_.get_net_transform()) * game_to_eye());
+  cam->setClearColor(background_);
+  viewer_->frame(clock_.get_frame_time());
+}
+
+osg::ref_ptr<osg::Image> Application::screenshot() {
+  if (!viewer_) return nullptr;
+  graphics_window_->request_capture();
+  draw();
+  return graphics_window_->take_capture();
+}
+
+void Application::request_properties(const WindowProperties& properties) {
+  if (!window_) return;
+  if (properties.title) SDL_SetWindowTitle(window_, properties.title->c_str());
+  if (properties.width || properties.height) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    width = properties.width.value_or(width);
+    height = properties.height.value_or(height);
+    SDL_SetWindowSize(window_, width, height);
+    graphics_window_->resized(0, 0, width, height);
+    viewer_->getCamera()->setViewport(0, 0, width, height);
+  }
+  if (properties.fixed_size) SDL_SetWindowResizable(window_, *properties.fixed_size ? SDL_FALSE : SDL_TRUE);
+  if (properties.cursor_hidden) SDL_ShowCursor(*properties.cursor_hidden ? SDL_DISABLE : SDL_ENABLE);
+  if (properties.icon_filename) {
+    if (const auto path = loader_.find(*properties.icon_filename)) {
+      if (SDL_Surface* icon = IMG_Load(path->c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+      } else {
+        loader_.report_failure(*properties.icon_filename, std::string("cannot be read: ") + IMG_GetError());
+      }
+    }
+  }
+}
+
+WindowState Application::get_window_state() const {
+  WindowState state;
+  if (!window_) return state;
+  state.title = SDL_GetWindowTitle(window_);
+  SDL_GetWindowSize(window_, &state.width, &state.height);
+  state.resizable = (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
+  state.cursor_visible = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+  return state;
+}
+
+void Application::set_background_color(const osg::Vec4& color) { background_ = color; }
+
+osg::Vec4 Application::get_background_color() const { return background_; }
+
+}  // namespace engine

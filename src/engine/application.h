@@ -1,0 +1,144 @@
+#pragma once
+
+#include <osg/Camera>
+#include <osg/Group>
+#include <osg/Image>
+#include <osg/Vec4>
+#include <osgText/Font>
+#include <osgViewer/Viewer>
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "engine/clock_object.h"
+#include "engine/lens.h"
+#include "engine/loader.h"
+#include "engine/messenger.h"
+#include "engine/node_path.h"
+#include "engine/task_manager.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlGraphicsWindow;
+
+enum class WindowMode { windowed, headless };
+
+// What a window may be asked to change; unset members stay as they are.
+struct WindowProperties {
+  std::optional<std::string> title;
+  std::optional<int> width;
+  std::optional<int> height;
+  std::optional<bool> fixed_size;
+  std::optional<bool> cursor_hidden;
+  std::optional<std::string> icon_filename;  // relative asset path
+};
+
+// The window as it is.
+struct WindowState {
+  std::string title;
+  int width = 0;
+  int height = 0;
+  bool resizable = false;
+  bool cursor_visible = true;
+};
+
+// The application base: window (or none, headless), scene roots, camera, loader, tasks and
+// events. One frame: translate input into events, dispatch them, run the tasks, draw.
+class Application {
+ public:
+  static constexpr int DEFAULT_WIDTH = 800;
+  static constexpr int DEFAULT_HEIGHT = 600;
+
+  // Windowed mode opens an 800 x 600 window with a GL context and throws std::runtime_error
+  // when that is impossible. Headless mode builds the same scene graph without drawing it.
+  explicit Application(WindowMode mode);
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  bool has_window() const { return window_ != nullptr; }
+  // Runs frames until an exit is requested; returns its status.
+  int run();
+  // Runs one frame.
+  void step_frame();
+  // Ends the program: the current frame stops at once and run() returns `status`.
+  void request_exit(int status);
+  std::optional<int> exit_status() const { return exit_status_; }
+  // Queues an event by name, dispatched in the next frame like real input (tests, headless).
+  void post_event(const std::string& name) { posted_events_.push_back(name); }
+
+  // No-op without a window.
+  void request_properties(const WindowProperties& properties);
+  // The window's real state; default-valued without a window.
+  WindowState get_window_state() const;
+  void set_background_color(const osg::Vec4& color);
+  osg::Vec4 get_background_color() const;
+
+  // The 3D root (z up).
+  const NodePath& render() const { return render_; }
+  // The full-window 2D layer: x from -4/3 to 4/3, z from -1 to 1, y is depth.
+  const NodePath& aspect2d() const { return aspect2d_; }
+  // The 2D layer drawn above aspect2d, with anchors at the corners and the bottom centre.
+  const NodePath& upper2d() const { return upper2d_; }
+  const NodePath& a2d_top_left() const { return a2d_top_left_; }
+  const NodePath& a2d_top_right() const { return a2d_top_right_; }
+  const NodePath& a2d_bottom_left() const { return a2d_bottom_left_; }
+  const NodePath& a2d_bottom_right() const { return a2d_bottom_right_; }
+  const NodePath& a2d_bottom_center() const { return a2d_bottom_center_; }
+  // The camera: +y forward, +z up; place it like any node.
+  const NodePath& camera() const { return camera_; }
+  Lens& lens() { return lens_; }
+  Loader& loader() { return loader_; }
+  TaskManager& task_mgr() { return task_mgr_; }
+  Messenger& messenger() { return messenger_; }
+  ClockObject& clock() { return clock_; }
+
+  // The font every new text uses; may be null (OSG's built-in font).
+  osgText::Font* default_font() const { return default_font_.get(); }
+  void set_default_font(osg::ref_ptr<osgText::Font> font) { default_font_ = std::move(font); }
+
+  // Draws the scene as it stands and returns the pixels (RGB, bottom row first); null
+  // without a window.
+  osg::ref_ptr<osg::Image> screenshot();
+
+ private:
+  void open_window();
+  void build_scene_graph();
+  void dispatch_input();
+  void dispatch(const std::string& name);
+  void draw();
+
+  SDL_Window* window_ = nullptr;
+  void* gl_context_ = nullptr;
+  bool sdl_started_ = false;
+  osg::ref_ptr<SdlGraphicsWindow> graphics_window_;
+  osg::ref_ptr<osgViewer::Viewer> viewer_;
+
+  osg::ref_ptr<osg::Group> root_;
+  osg::ref_ptr<osg::Camera> camera2d_;
+  osg::ref_ptr<osg::Camera> camera_upper_;
+  NodePath render_;
+  NodePath aspect2d_;
+  NodePath upper2d_;
+  NodePath a2d_top_left_;
+  NodePath a2d_top_right_;
+  NodePath a2d_bottom_left_;
+  NodePath a2d_bottom_right_;
+  NodePath a2d_bottom_center_;
+  NodePath camera_;
+  Lens lens_;
+  osg::Vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
+
+  Loader loader_;
+  ClockObject clock_;
+  TaskManager task_mgr_;
+  Messenger messenger_;
+  osg::ref_ptr<osgText::Font> default_font_;
+  std::deque<std::string> posted_events_;
+  std::optional<int> exit_status_;
+};
+
+}  // namespace engine

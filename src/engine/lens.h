@@ -1,0 +1,30 @@
+#pragma once
+
+#include <osg/Matrixd>
+
+namespace engine {
+
+// A perspective lens described by its horizontal field of view; the vertical one follows
+// from the window's aspect ratio.
+class Lens {
+ public:
+  void set_fov(double horizontal_degrees) { fov_ = horizontal_degrees; }
+  double get_fov() const { return fov_; }
+  void set_near(double near_distance) { near_ = near_distance; }
+  double get_near() const { return near_; }
+  void set_far(double far_distance) { far_ = far_distance; }
+  double get_far() const { return far_; }
+  void set_near_far(double near_distance, double far_distance) {
+    near_ = near_distance;
+    far_ = far_distance;
+  }
+  // Projection for a viewport of `aspect` = width / height.
+  osg::Matrixd projection(double aspect) const;
+
+ private:
+  double fov_ = 40.0;
+  double near_ = 1.0;
+  double far_ = 1000.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <osg/ref_ptr>
+#include <osgText/Font>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Resolves the game's relative asset paths ("images/...", "fonts/...") along a search path
+// and loads what needs no scene: fonts. A missing asset is named once on stderr.
+class Loader {
+ public:
+  explicit Loader(std::vector<std::filesystem::path> search_path);
+
+  // Next to the executable (its "assets" folder, then "../assets" for the build tree), the
+  // installed data folder, then the working directory.
+  static std::vector<std::filesystem::path> default_search_path();
+
+  const std::vector<std::filesystem::path>& search_path() const { return search_path_; }
+  // The first existing file for `relative` along the search path, or nothing (reported).
+  std::optional<std::filesystem::path> find(const std::string& relative) const;
+  // A TrueType font, or null (reported) when the file is missing or unreadable.
+  osg::ref_ptr<osgText::Font> load_font(const std::string& relative) const;
+  // Names a failed asset on stderr, once per path for the whole run.
+  void report_failure(const std::string& relative, const std::string& why) const;
+
+ private:
+  std::vector<std::filesystem::path> search_path_;
+  mutable std::set<std::string> reported_;
+};
+
+}  // namespace engine

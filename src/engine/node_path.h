@@ -1,0 +1,102 @@
+#pragma once
+
+#include <osg/MatrixTransform>
+#include <osg/Vec3>
+#include <osg/Vec4>
+#include <osg/ref_ptr>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The transform node behind every NodePath: keeps position, heading/pitch/roll and scale as
+// set, so they read back exactly, and rebuilds the matrix from them.
+class EngineNode : public osg::MatrixTransform {
+ public:
+  osg::Vec3d pos;
+  osg::Vec3d hpr;  // degrees
+  osg::Vec3d scale{1.0, 1.0, 1.0};
+  bool hidden = false;
+  bool stashed = false;
+
+  void update_matrix();
+  void update_mask();
+};
+
+// A cheap value handle on one named transform node. Copies share the node. An empty
+// NodePath (default-constructed) holds no node; calling anything but is_empty() on it is
+// a programming error.
+//
+// Frame: z up, y forward. Heading turns about +z (positive to the left seen from above),
+// pitch about +x, roll about +y; applied roll, then pitch, then heading.
+class NodePath {
+ public:
+  NodePath() = default;
+  // A new node named `name`, attached to nothing.
+  explicit NodePath(const std::string& name);
+  // Wraps an existing node; `node` may be null (empty NodePath).
+  explicit NodePath(EngineNode* node) : node_(node) {}
+  virtual ~NodePath() = default;
+
+  bool is_empty() const { return !node_; }
+  EngineNode* node() const { return node_.get(); }
+  std::string get_name() const { return node_->getName(); }
+  bool operator==(const NodePath& other) const { return node_ == other.node_; }
+
+  // A new child node named `name`.
+  NodePath attach_new_node(const std::string& name) const;
+  // Detaches from every parent and attaches below `parent`.
+  void reparent_to(const NodePath& parent) const;
+  // Detaches from every parent; the node lives on while handles hold it.
+  void remove_node() const;
+  // The first parent, or an empty NodePath.
+  NodePath get_parent() const;
+  // Child NodePaths, stashed ones excluded, in order.
+  std::vector<NodePath> children() const;
+  // The first child (stashed or not) with that name, or an empty NodePath.
+  NodePath find(const std::string& name) const;
+  // Removes every child (stashed or not) with that name; returns how many.
+  int remove_children_named(const std::string& name) const;
+
+  void set_pos(double x, double y, double z) const;
+  void set_pos(const osg::Vec3d& pos) const;
+  osg::Vec3d get_pos() const { return node_->pos; }
+  void set_x(double x) const;
+  void set_y(double y) const;
+  void set_z(double z) const;
+  void set_hpr(double h, double p, double r) const;
+  void set_hpr(const osg::Vec3d& hpr) const;
+  osg::Vec3d get_hpr() const { return node_->hpr; }
+  void set_h(double h) const;
+  double get_h() const { return node_->hpr.x(); }
+  void set_p(double p) const;
+  void set_r(double r) const;
+  void set_scale(double s) const;
+  void set_scale(double sx, double sy, double sz) const;
+  osg::Vec3d get_scale() const { return node_->scale; }
+
+  // Local-to-world matrix (through the first parent chain).
+  osg::Matrixd get_net_transform() const;
+  // This node's origin seen in `other`'s frame.
+  osg::Vec3d get_pos(const NodePath& other) const;
+  // `point`, given in `other`'s frame, seen in this node's frame.
+  osg::Vec3d get_relative_point(const NodePath& other, const osg::Vec3d& point) const;
+  // Turns the node so that its +y points at `point` (in the parent's frame), +z kept up.
+  void look_at(const osg::Vec3d& point) const;
+  // Same, with `point` given in `other`'s frame.
+  void look_at(const NodePath& other, const osg::Vec3d& point) const;
+
+  void show() const;
+  void hide() const;
+  bool is_hidden() const { return node_->hidden; }
+  // A stashed node is neither drawn nor listed among its parent's children.
+  void stash() const;
+  void unstash() const;
+  bool is_stashed() const { return node_->stashed; }
+
+ protected:
+  osg::ref_ptr<EngineNode> node_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/text_label.h"
+
+#include <osg/Geode>
+
+namespace engine {
+
+TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)
+    : NodePath(parent.attach_new_node(name)), text_node_(new osgText::Text) {
+  if (font) text_node_->setFont(font);
+  text_node_->setAxisAlignment(osgText::TextBase::XZ_PLANE);
+  text_node_->setFontResolution(48, 48);
+  text_node_->setCharacterSize(0.07f);
+  text_node_->setColor(osg::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  text_node_->setAlignment(osgText::TextBase::LEFT_BASE_LINE);
+  text_node_->setDataVariance(osg::Object::DYNAMIC);
+  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+  geode->addDrawable(text_node_.get());
+  node_->addChild(geode.get());
+}
+
+void TextLabel::set_text(const std::string& utf8) {
+  text_ = utf8;
+  text_node_->setText(utf8, osgText::String::ENCODING_UTF8);
+}
+
+void TextLabel::set_text_scale(double scale) { text_node_->setCharacterSize(float(scale)); }
+
+void TextLabel::set_text_color(const osg::Vec4& color) { text_node_->setColor(color); }
+
+void TextLabel::set_align(TextAlign align) {
+  switch (align) {
+    case TextAlign::left:
+      text_node_->setAlignment(osgText::TextBase::LEFT_BASE_LINE);
+      break;
+    case TextAlign::center:
+      text_node_->setAlignment(osgText::TextBase::CENTER_BASE_LINE);
+      break;
+    case TextAlign::right:
+      text_node_->setAlignment(osgText::TextBase::RIGHT_BASE_LINE);
+      break;
+  }
+}
+
+void TextLabel::set_shadow(const osg::Vec4& color, double offset) {
+  text_node_->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
+  text_node_->setBackdropColor(color);
+  text_node_->setBackdropOffset(float(offset));
+}
+
+void TextLabel::set_frame_color(const osg::Vec4& color) {
+  if (color.a() <= 0.0f) {
+    text_node_->setDrawMode(osgText::TextBase::TEXT);
+    return;
+  }
+  text_node_->setDrawMode(osgText::TextBase::TEXT | osgText::TextBase::FILLEDBOUNDINGBOX);
+  text_node_->setBoundingBoxColor(color);
+  text_node_->setBoundingBoxMargin(0.02f);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <nlohmann/ordered_map.hpp>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "quillorn/constants.h"
+
+namespace quillorn {
+
+// One best time: seconds and the player's name.
+using BestTime = std::pair<double, std::string>;
+// At most three entries, best first.
+using BestTimeList = std::vector<BestTime>;
+// Records key -> best-time list, kept in the order keys were read or created.
+using RecordTable = nlohmann::ordered_map<std::string, BestTimeList>;
+
+// "map size_location_hints" as decimal integers, e.g. "3_1_1".
+std::string records_key(MapSize map_size, Location location, Hints hints);
+// The sixteen keys, hints varying fastest, then location, then map size.
+std::vector<std::string> canonical_records_keys();
+
+// Everything the game remembers between runs.
+struct Config {
+  MapSize map_size = MapSize::ELEMENTARY;
+  Location location = Location::ABOVE_GROUND;
+  Hints hints = Hints::WITH_HINTS;
+  int bgm_volume = 10;
+  RecordTable records;
+
+  // Defaults with the sixteen keys, each holding an empty list.
+  static Config fallback();
+
+  // The records key of the current settings.
+  std::string index_key() const;
+  // The stored list under index_key, itself, so changes through it change the record. A key
+  // the file lacked gets an empty list, added at the end of the table.
+  BestTimeList& get_current_records();
+};
+
+// Builds a record from the text of a settings file; anything unreadable gives the fallback.
+Config parse_config(std::string_view text);
+// The file's text: two-space indentation, ASCII only, no newline at the end.
+std::string serialize_config(const Config& config);
+
+// Reads the settings file; a missing or malformed file gives the fallback.
+Config read_config_file(const std::filesystem::path& path);
+// Replaces the settings file atomically (temporary file, then rename). Returns false, and
+// leaves the old file as it was, when anything fails.
+bool write_config_file(const Config& config, const std::filesystem::path& path);
+
+}  // namespace quillorn

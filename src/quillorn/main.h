@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/application.h"
+#include "engine/text_label.h"
+#include "quillorn/config.h"
+#include "quillorn/game_scene.h"
+#include "quillorn/placeholder.h"
+
+namespace quillorn {
+
+// The application object: builds everything the game keeps for the whole run and drives
+// the scenes from one frame task.
+class Main : public engine::Application {
+ public:
+  // Opens the game's window (or, headless, builds the same scene without one).
+  explicit Main(engine::WindowMode mode = engine::WindowMode::windowed);
+
+ private:
+  friend struct MainProbe;  // tests read the scene state
+
+  static constexpr int WIDTH = 800;
+  static constexpr int HEIGHT = 600;
+
+  void _set_window();
+  void _set_default_font();
+  Config _get_config() const;
+  void _save_config() const;
+  void _create_2d_screens();
+  void _create_lights();
+  void _create_panels();
+  void _initialize_variables();
+  engine::TaskStatus _update();
+  void _update_elapsed_time();
+  void _enter_scene(GameScene scene);
+
+  void _display_title_screen();
+  void _display_menu_screen();
+  void _display_ranking_screen_from_menu();
+  void _display_version_screen();
+  void _display_creating_map_screen();
+  void _display_playing_scene();
+  void _display_finished_screen();
+  void _display_overview();
+  void _display_input_name_screen();
+  void _display_ranking_screen();
+  void _display_gave_up_screen();
+  // Until the screens exist, each scene shows its own name.
+  void _show_scene_placeholder(GameScene scene);
+
+  Config _config;
+  Placeholder _player;
+  Placeholder _goal_logo;
+  Placeholder _compass;
+
+  Placeholder _title_screen;
+  Placeholder _menu_screen;
+  Placeholder _version_screen;
+  Placeholder _creating_map_screen;
+  Placeholder _finished_screen;
+  Placeholder _input_name_screen;
+  Placeholder _ranking_screen;
+  Placeholder _give_up_screen;
+  std::unique_ptr<engine::TextLabel> _scene_label;
+
+  Placeholder _ambient_light;
+  Placeholder _directional_light;
+  Placeholder _player_lamp;
+  Placeholder _goal_lamp;
+
+  std::unique_ptr<engine::TextLabel> _hint_panel;
+  std::unique_ptr<engine::TextLabel> _elapsed_time_panel;
+  std::unique_ptr<engine::TextLabel> _compass_text;
+  Placeholder _credit_panel;
+
+  GameScene _current_scene = GameScene::RANKING;
+  GameScene _next_scene = GameScene::TITLE;
+  double _start_time = 0.0;
+  double _time_taken = 0.0;
+  bool _is_starting_timer = false;
+  bool _is_arrived = false;
+  double _distance_to_goal = 0.0;
+  bool _key_pressed = false;
+};
+
+}  // namespace quillorn

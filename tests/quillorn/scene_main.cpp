@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "support/main_probe.h"
+#include "support/temp_dir.h"
+
+namespace quillorn {
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::WorkingDirectory;
+using testing_support::write_file;
+
+class HeadlessMain : public ::testing::Test {
+ protected:
+  TempDir dir;
+  WorkingDirectory cwd{dir.path()};
+};
+
+TEST_F(HeadlessMain, FirstFrameEntersTitleWhateverTheStoredSettings) {
+  write_file("config.json", R"({"map_size": 3, "location": 1, "hints": 1, "bgm_volume": 70})");
+  Main app(engine::WindowMode::headless);
+  EXPECT_EQ(MainProbe::config(app).map_size, MapSize::LARGE);
+  EXPECT_EQ(MainProbe::config(app).bgm_volume, 70);
+  EXPECT_EQ(MainProbe::current_scene(app), GameScene::RANKING);
+
+  app.step_frame();
+  EXPECT_EQ(MainProbe::current_scene(app), GameScene::TITLE);
+  EXPECT_EQ(MainProbe::scene_label(app).get_text(), "TITLE");
+  EXPECT_FALSE(app.exit_status());
+  // Nothing at start-up writes the settings file.
+  EXPECT_EQ(read_file("config.json"),
+            R"({"map_size": 3, "location": 1, "hints": 1, "bgm_volume": 70})");
+}
+
+TEST_F(HeadlessMain, EntersAtMostOneScenePerFrame) {
+  Main app(engine::WindowMode::headless);
+  app.step_frame();
+  MainProbe::request_scene(app, GameScene::PLAYING);
+  MainProbe::set_arrived(app, true);
+
+  // The frame that enters PLAYING does nothing else, so the arrival is seen a frame later
+  // and FINISHED is entered on the frame after that.
+  app.step_frame();
+  EXPECT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
+  EXPECT_EQ(MainProbe::next_scene(app), GameScene::PLAYING);
+  app.step_frame();
+  EXPECT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
+  EXPECT_EQ(MainProbe::next_scene(app), GameScene::FINISHED);
+  app.step_frame();
+  EXPECT_EQ(MainProbe::current_scene(app), GameScene::FINISHED);
+  EXPECT_EQ(MainProbe::scene_label(app).get_text(), "FINISHED");
+}
+
+TEST_F(HeadlessMain, EscapeEndsAtOnceWithStatusZeroAndSavesNothing) {
+  const std::string stored = R"({"map_size": 2, "records": {"9_9_9": [[1.5, "kept"]]}})";
+  write_file("config.json", stored);
+  for (const bool after_title : {false, true}) {
+    SCOPED_TRACE(after_title ? "escape after the title" : "escape in the first frame");
+    Main app(engine::WindowMode::headless);
+    if (after_title) app.step_frame();
+    app.post_event("escape");
+    app.step_frame();
+    ASSERT_EQ(app.exit_status(), 0);
+    // The frame stopped at the handler: the update task did not run in it.
+    EXPECT_EQ(MainProbe::current_scene(app),
+              after_title ? GameScene::TITLE : GameScene::RANKING);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(read_file("config.json"), stored);
+  }
+}
+
+TEST_F(HeadlessMain, ModifiedEscapeAndOtherKeysDoNotQuit) {
+  Main app(engine::WindowMode::headless);
+  for (const char* event : {"shift-escape", "control-escape", "escape-up", "enter", "g"}) {
+    app.post_event(event);
+    app.step_frame();
+    EXPECT_FALSE(app.exit_status()) << event;
+  }
+}
+
+TEST_F(HeadlessMain, BuildsTheLongLivedObjectsHidden) {
+  Main app(engine::WindowMode::headless);
+  const auto player = app.render().find("player");
+  ASSERT_FALSE(player.is_empty());
+  EXPECT_FALSE(app.render().find("floating_logo").is_empty());
+  const auto compass = player.find("compass");
+  ASSERT_FALSE(compass.is_empty());
+  EXPECT_TRUE(compass.is_hidden());
+  // Every screen is built and stashed.
+  for (const char* name : {"title_screen", "menu_screen", "version_screen", "creating_map_screen",
+                           "finished_screen", "input_name_screen", "ranking_screen",
+                           "give_up_screen"}) {
+    const auto screen = app.aspect2d().find(name);
+    ASSERT_FALSE(screen.is_empty()) << name;
+    EXPECT_TRUE(screen.is_stashed()) << name;
+  }
+  EXPECT_EQ(app.get_background_color(), osg::Vec4(0.5f, 0.8f, 1.0f, 0.0f));
+}
+
+}  // namespace
+}  // namespace quillorn

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "quillorn/config.h"
+#include "support/temp_dir.h"
+
+namespace quillorn {
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+const char* const DEFAULT_FILE = R"({
+  "map_size": 0,
+  "location": 0,
+  "hints": 0,
+  "bgm_volume": 10,
+  "records": {
+    "0_0_0": [],
+    "0_0_1": [],
+    "0_1_0": [],
+    "0_1_1": [],
+    "1_0_0": [],
+    "1_0_1": [],
+    "1_1_0": [],
+    "1_1_1": [],
+    "2_0_0": [],
+    "2_0_1": [],
+    "2_1_0": [],
+    "2_1_1": [],
+    "3_0_0": [],
+    "3_0_1": [],
+    "3_1_0": [],
+    "3_1_1": []
+  }
+})";
+
+std::vector<std::string> keys_of(const Config& config) {
+  std::vector<std::string> keys;
+  for (const auto& [key, list] : config.records) keys.push_back(key);
+  return keys;
+}
+
+TEST(ConfigFile, DefaultFileIsExactlyTwentyFourLines) {
+  const std::string text = serialize_config(Config::fallback());
+  EXPECT_EQ(text, DEFAULT_FILE);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 23);  // 24 lines, none after the last
+}
+
+TEST(ConfigFile, UnreadableFilesGiveTheFallback) {
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"empty file", ""},
+      {"not JSON", "map_size = 2"},
+      {"truncated", R"({"map_size": 2, "records": {"0_0_0": [[1.)"},
+      {"an array", "[0, 0, 0, 10]"},
+      {"a number", "3"},
+  };
+  for (const auto& c : cases) {
+    const Config config = parse_config(c.text);
+    EXPECT_EQ(serialize_config(config), DEFAULT_FILE) << c.what;
+  }
+  TempDir dir;
+  EXPECT_EQ(serialize_config(read_config_file(dir.path() / "config.json")), DEFAULT_FILE)
+      << "no file";
+}
+
+TEST(ConfigFile, MembersReadOneByOne) {
+  struct Case {
+    const char* what;
+    const char* text;
+    MapSize map_size;
+    Location location;
+    Hints hints;
+    int bgm_volume;
+  };
+  using enum MapSize;
+  const Case cases[] = {
+      {"all set", R"({"map_size": 3, "location": 1, "hints": 1, "bgm_volume": 55})", LARGE,
+       Location::UNDERGROUND, Hints::WITHOUT_HINTS, 55},
+      {"members missing", R"({"location": 1})", ELEMENTARY, Location::UNDERGROUND,
+       Hints::WITH_HINTS, 10},
+      {"wrong types", R"({"map_size": "2", "location": 0.5, "hints": null, "bgm_volume": "9"})",
+       ELEMENTARY, Location::ABOVE_GROUND, Hints::WITH_HINTS, 10},
+      {"outside the enumerations", R"({"map_size": 7, "location": -1, "hints": 2})", ELEMENTARY,
+       Location::ABOVE_GROUND, Hints::WITH_HINTS, 10},
+      {"volume outside 0..100 is kept", R"({"bgm_volume": 500})", ELEMENTARY,
+       Location::ABOVE_GROUND, Hints::WITH_HINTS, 500},
+      {"unknown members ignored", R"({"speed": 9, "map_size": 1})", SMALL, Location::ABOVE_GROUND,
+       Hints::WITH_HINTS, 10},
+  };
+  for (const auto& c : cases) {
+    const Config config = parse_config(c.text);
+    EXPECT_EQ(config.map_size, c.map_size) << c.what;
+    EXPECT_EQ(config.location, c.location) << c.what;
+    EXPECT_EQ(config.hints, c.hints) << c.what;
+    EXPECT_EQ(config.bgm_volume, c.bgm_volume) << c.what;
+  }
+}
+
+TEST(ConfigFile, RecordsKeepFileOrderAndDropBadEntries) {
+  Config config = parse_config(R"({
+    "records": {
+      "9_9_9": [[1.5, "extra"]],
+      "0_0_0": [[12.25, "Ann"], ["x", "bad"], [3, "int time"], [4.0], [5.0, 6]],
+      "1_0_0": "not a list"
+    }})");
+  EXPECT_EQ(keys_of(config), (std::vector<std::string>{"9_9_9", "0_0_0", "1_0_0"}));
+  EXPECT_EQ(config.records["0_0_0"], (BestTimeList{{12.25, "Ann"}, {3.0, "int time"}}));
+  EXPECT_TRUE(config.records["1_0_0"].empty());
+
+  // A key the file lacks reads as an empty list, added at the end; the list is the stored one.
+  config.map_size = MapSize::LARGE;
+  BestTimeList& current = config.get_current_records();
+  EXPECT_TRUE(current.empty());
+  current.emplace_back(8.0, "Bo");
+  EXPECT_EQ(keys_of(config).back(), "3_0_0");
+  EXPECT_EQ(config.records["3_0_0"], (BestTimeList{{8.0, "Bo"}}));
+
+  // Without a records member the table starts empty.
+  EXPECT_TRUE(parse_config(R"({"map_size": 1})").records.empty());
+}
+
+TEST(ConfigFile, RecordsLayoutAndValues) {
+  Config config;
+  config.map_size = MapSize::MEDIUM;
+  config.bgm_volume = 0;
+  config.records["0_0_0"] = {{25.5, "Ann"}, {30.0, "Zoë \"Z\"\\"}};
+  config.records["0_0_1"] = {};
+  config.records["7_7_7"] = {{0.1 + 0.2, "tab\there/😀"}};
+  const std::string expected = R"({
+  "map_size": 2,
+  "location": 0,
+  "hints": 0,
+  "bgm_volume": 0,
+  "records": {
+    "0_0_0": [
+      [
+        25.5,
+        "Ann"
+      ],
+      [
+        30.0,
+        "Zo\u00eb \"Z\"\\"
+      ]
+    ],
+    "0_0_1": [],
+    "7_7_7": [
+      [
+        0.30000000000000004,
+        "tab\there/\ud83d\ude00"
+      ]
+    ]
+  }
+})";
+  const std::string text = serialize_config(config);
+  EXPECT_EQ(text, expected);
+
+  // Everything reads back as it was, the non-ASCII names included.
+  const Config back = parse_config(text);
+  EXPECT_EQ(serialize_config(back), text);
+  EXPECT_EQ(back.records.at("0_0_0")[1].second, "Zoë \"Z\"\\");
+  EXPECT_EQ(back.records.at("7_7_7")[0].first, 0.1 + 0.2);
+}
+
+TEST(ConfigFile, WriteReplacesTheFileAndReadsBack) {
+  TempDir dir;
+  const auto path = dir.path() / "config.json";
+  write_file(path, "old");
+  Config config = Config::fallback();
+  config.hints = Hints::WITHOUT_HINTS;
+  config.records["0_0_1"] = {{61.03, "名前"}};
+  ASSERT_TRUE(write_config_file(config, path));
+  EXPECT_EQ(read_file(path), serialize_config(config));
+  EXPECT_NE(read_file(path).find(R"("\u540d\u524d")"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "config.json.tmp"));
+  EXPECT_EQ(read_config_file(path).records.at("0_0_1"), (BestTimeList{{61.03, "名前"}}));
+}
+
+TEST(ConfigFile, FailedWriteLeavesTheOldFileIntact) {
+  TempDir dir;
+  const auto path = dir.path() / "config.json";
+  const std::string old_text = serialize_config(Config::fallback());
+  Config changed = Config::fallback();
+  changed.bgm_volume = 99;
+
+  // Where the temporary file cannot be made, nothing may change.
+  std::filesystem::create_directory(dir.path() / "config.json.tmp");
+  write_file(path, old_text);
+  EXPECT_FALSE(write_config_file(changed, path));
+  EXPECT_EQ(read_file(path), old_text);
+  std::filesystem::remove(dir.path() / "config.json.tmp");
+
+  EXPECT_FALSE(write_config_file(changed, dir.path() / "missing" / "config.json"));
+
+  // A read-only folder (root ignores permissions, so only checked for other users).
+  if (geteuid() != 0) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(write_config_file(changed, path));
+    EXPECT_EQ(read_file(path), old_text);
+  }
+}
+
+}  // namespace
+}  // namespace quillorn

@@ -1,0 +1,78 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <osgDB/WriteFile>
+
+#include <filesystem>
+
+#include "support/main_probe.h"
+#include "support/temp_dir.h"
+
+namespace quillorn {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::WorkingDirectory;
+
+std::string screenshot_path(const std::string& name) {
+  std::filesystem::create_directories(QUILLORN_SCREENSHOT_DIR);
+  return std::string(QUILLORN_SCREENSHOT_DIR) + "/" + name + ".png";
+}
+
+void push_key(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+class WindowedMain : public ::testing::Test {
+ protected:
+  TempDir dir;
+  WorkingDirectory cwd{dir.path()};
+};
+
+TEST_F(WindowedMain, OpensAFixedTitledWindowShowingTheSky) {
+  Main app;
+  app.step_frame();
+  const auto state = app.get_window_state();
+  EXPECT_EQ(state.title, "Quillorn");
+  EXPECT_EQ(state.width, 800);
+  EXPECT_EQ(state.height, 600);
+  EXPECT_FALSE(state.resizable);
+  EXPECT_TRUE(state.cursor_visible);
+
+  const auto image = app.screenshot();
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->s(), 800);
+  ASSERT_EQ(image->t(), 600);
+  osgDB::writeImageFile(*image, screenshot_path("first_frame"));
+  // Corners and edges are clear of the placeholder label: they show the sky colour.
+  for (const auto& [x, y] : {std::pair{2, 2}, {797, 2}, {2, 597}, {797, 597}, {400, 20}}) {
+    const osg::Vec4 pixel = image->getColor(x, y);
+    EXPECT_NEAR(pixel.r(), 0.5f, 0.01f) << x << "," << y;
+    EXPECT_NEAR(pixel.g(), 0.8f, 0.01f) << x << "," << y;
+    EXPECT_NEAR(pixel.b(), 1.0f, 0.01f) << x << "," << y;
+  }
+}
+
+TEST_F(WindowedMain, RealEscapeKeyEndsTheLoopWithStatusZero) {
+  Main app;
+  app.step_frame();
+  push_key(SDLK_ESCAPE);
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_FALSE(std::filesystem::exists("config.json"));
+}
+
+TEST_F(WindowedMain, ClosingTheWindowEndsTheProgram) {
+  Main app;
+  app.step_frame();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_EQ(app.run(), 0);
+}
+
+}  // namespace
+}  // namespace quillorn

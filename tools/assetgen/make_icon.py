@@ -1,0 +1,60 @@
+"""The window icon: a round maze badge with a path leading to a goal flag."""
+import struct
+import sys
+from pathlib import Path
+
+from PIL import Image, ImageDraw
+
+
+def draw_icon(size: int) -> Image.Image:
+    scale = 4  # drawn large, then reduced, for smooth edges
+    s = size * scale
+    img = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((0, 0, s - 1, s - 1), fill=(64, 150, 230, 255))
+    d.ellipse((s * 0.06, s * 0.06, s * 0.94, s * 0.94), fill=(128, 204, 255, 255))
+    wall = (70, 60, 55, 255)
+    w = s * 0.09
+    # A tiny maze: three walls with gaps, a path of green tiles, a red goal.
+    d.rectangle((s * 0.22, s * 0.28, s * 0.78, s * 0.28 + w), fill=wall)
+    d.rectangle((s * 0.22, s * 0.5, s * 0.56, s * 0.5 + w), fill=wall)
+    d.rectangle((s * 0.44, s * 0.72 - w, s * 0.78, s * 0.72), fill=wall)
+    d.ellipse((s * 0.2, s * 0.74, s * 0.34, s * 0.88), fill=(40, 180, 80, 255))
+    d.ellipse((s * 0.64, s * 0.12, s * 0.8, s * 0.26), fill=(230, 60, 50, 255))
+    return img.resize((size, size), Image.LANCZOS)
+
+
+def bmp_entry(img: Image.Image) -> bytes:
+    """One ICO image as a 32-bit BMP: SDL_image reads these, not PNG-compressed entries."""
+    w, h = img.size
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    rows = []
+    for y in range(h - 1, -1, -1):  # bottom-up
+        row = bytearray()
+        for x in range(w):
+            r, g, b, a = img.getpixel((x, y))
+            row += bytes((b, g, r, a))
+        rows.append(bytes(row))
+    mask_row = bytes(((w + 31) // 32) * 4)  # the alpha channel does the masking
+    return header + b"".join(rows) + mask_row * h
+
+
+def write_ico(path: Path, images: list) -> None:
+    entries = [bmp_entry(img) for img in images]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for img, data in zip(images, entries):
+        w, h = img.size
+        out += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    path.write_bytes(out + b"".join(entries))
+
+
+def main(out_dir: Path) -> None:
+    images = out_dir / "images"
+    images.mkdir(parents=True, exist_ok=True)
+    write_ico(images / "favicon.ico", [draw_icon(32), draw_icon(64)])
+
+
+if __name__ == "__main__":
+    main(Path(sys.argv[1] if len(sys.argv) > 1 else "assets"))

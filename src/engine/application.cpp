@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "engine/render_state.h"
 #include "engine/sdl_graphics_window.h"
 #include "engine/sdl_input.h"
 
@@ -62,6 +63,7 @@ void Application::build_scene_graph() {
   render_ = NodePath("render");
   root_->addChild(render_.node());
   render_.node()->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+  install_scene_state(*render_.node()->getOrCreateStateSet());
   camera_ = render_.attach_new_node("camera");
 
   camera2d_ = make_2d_camera(0, true);

@@ -1,9 +1,13 @@
 #include "engine/loader.h"
 
+#include <osgDB/ReadFile>
 #include <osgText/Font>
 
 #include <iostream>
+#include <stdexcept>
 #include <system_error>
+
+#include "engine/gltf_loader.h"
 
 namespace engine {
 
@@ -42,6 +46,65 @@ osg::ref_ptr<osgText::Font> Loader::load_font(const std::string& relative) const
   osg::ref_ptr<osgText::Font> font = osgText::readRefFontFile(path->string());
   if (!font) report_failure(relative, "cannot be read as a font");
   return font;
+}
+
+namespace {
+
+osg::ref_ptr<osg::Texture2D> make_texture(osg::Image* image) {
+  osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image);
+  texture->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
+  texture->setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
+  texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_LINEAR);
+  texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
+  texture->setMaxAnisotropy(4.0f);
+  // Every GL the game runs on takes any texture size; rescaling would only blur.
+  texture->setResizeNonPowerOfTwoHint(false);
+  return texture;
+}
+
+}  // namespace
+
+osg::ref_ptr<osg::Texture2D> Loader::load_texture(const std::string& relative) const {
+  if (const auto it = textures_.find(relative); it != textures_.end()) return it->second;
+  osg::ref_ptr<osg::Texture2D> texture;
+  if (const auto path = find(relative)) {
+    if (osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(path->string())) {
+      texture = make_texture(image.get());
+    } else {
+      report_failure(relative, "cannot be read as an image");
+    }
+  }
+  textures_[relative] = texture;
+  return texture;
+}
+
+NodePath Loader::load_model(const std::string& relative) const {
+  auto it = models_.find(relative);
+  if (it == models_.end()) {
+    osg::ref_ptr<osg::Node> model;
+    if (const auto path = find(relative)) {
+      const TextureSource pool = [this](const std::string& key, const auto& read) {
+        if (const auto hit = textures_.find(key); hit != textures_.end()) return hit->second;
+        osg::ref_ptr<osg::Image> image = read();
+        osg::ref_ptr<osg::Texture2D> texture = image ? make_texture(image.get()) : nullptr;
+        if (!texture) report_failure(key, "cannot be read as an image");
+        textures_[key] = texture;
+        return texture;
+      };
+      try {
+        model = read_gltf_model(*path, pool);
+      } catch (const std::exception& error) {
+        report_failure(relative, std::string("cannot be read as a model: ") + error.what());
+      }
+    }
+    it = models_.emplace(relative, Model{fs::path(relative).stem().string(), model}).first;
+  }
+  if (!it->second.node) return NodePath();
+  NodePath result(it->second.name);
+  // New nodes, shared geometry and textures: each copy can be moved on its own.
+  result.node()->addChild(
+      static_cast<osg::Node*>(it->second.node->clone(osg::CopyOp::DEEP_COPY_NODES)));
+  return result;
 }
 
 void Loader::report_failure(const std::string& relative, const std::string& why) const {

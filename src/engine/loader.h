@@ -1,13 +1,17 @@
 #pragma once
 
+#include <osg/Texture2D>
 #include <osg/ref_ptr>
 #include <osgText/Font>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/node_path.h"
 
 namespace engine {
 
@@ -26,12 +30,25 @@ class Loader {
   std::optional<std::filesystem::path> find(const std::string& relative) const;
   // A TrueType font, or null (reported) when the file is missing or unreadable.
   osg::ref_ptr<osgText::Font> load_font(const std::string& relative) const;
+  // The texture of an image file, shared by every caller (one per path); null (reported) on
+  // failure.
+  osg::ref_ptr<osg::Texture2D> load_texture(const std::string& relative) const;
+  // A new node (named after the file) holding a copy of a glTF binary model; the file is
+  // read once and its geometry and textures are shared by all copies. An empty NodePath
+  // (reported) when the model is missing or unreadable.
+  NodePath load_model(const std::string& relative) const;
   // Names a failed asset on stderr, once per path for the whole run.
   void report_failure(const std::string& relative, const std::string& why) const;
 
  private:
   std::vector<std::filesystem::path> search_path_;
   mutable std::set<std::string> reported_;
+  mutable std::map<std::string, osg::ref_ptr<osg::Texture2D>> textures_;
+  struct Model {
+    std::string name;  // the file's stem, given to every copy
+    osg::ref_ptr<osg::Node> node;
+  };
+  mutable std::map<std::string, Model> models_;
 };
 
 }  // namespace engine

@@ -4,20 +4,37 @@
 
 #include <cmath>
 
+#include "engine/flatten.h"
+#include "engine/render_state.h"
+
 namespace engine {
 
 namespace {
 
+// Roll about +y, then pitch about +x, then heading about +z (row vectors), written out so
+// that thousands of nodes can be placed quickly.
 osg::Matrixd hpr_matrix(const osg::Vec3d& hpr) {
-  return osg::Matrixd::rotate(osg::DegreesToRadians(hpr.z()), osg::Vec3d(0, 1, 0)) *
-         osg::Matrixd::rotate(osg::DegreesToRadians(hpr.y()), osg::Vec3d(1, 0, 0)) *
-         osg::Matrixd::rotate(osg::DegreesToRadians(hpr.x()), osg::Vec3d(0, 0, 1));
+  const double h = osg::DegreesToRadians(hpr.x());
+  const double p = osg::DegreesToRadians(hpr.y());
+  const double r = osg::DegreesToRadians(hpr.z());
+  const double ch = std::cos(h), sh = std::sin(h);
+  const double cp = std::cos(p), sp = std::sin(p);
+  const double cr = std::cos(r), sr = std::sin(r);
+  return osg::Matrixd(cr * ch - sr * sp * sh, cr * sh + sr * sp * ch, -sr * cp, 0,  //
+                      -cp * sh, cp * ch, sp, 0,                                     //
+                      sr * ch + cr * sp * sh, sr * sh - cr * sp * ch, cr * cp, 0,   //
+                      0, 0, 0, 1);
 }
 
 }  // namespace
 
 void EngineNode::update_matrix() {
-  setMatrix(osg::Matrixd::scale(scale) * hpr_matrix(hpr) * osg::Matrixd::translate(pos));
+  osg::Matrixd m = hpr_matrix(hpr);
+  for (int col = 0; col < 3; ++col) {
+    for (int row = 0; row < 3; ++row) m(row, col) *= scale[row];
+  }
+  m.setTrans(pos);
+  setMatrix(m);
 }
 
 void EngineNode::update_mask() { setNodeMask(hidden || stashed ? 0u : ~0u); }
@@ -64,13 +81,16 @@ NodePath NodePath::find(const std::string& name) const {
 }
 
 int NodePath::remove_children_named(const std::string& name) const {
-  int removed = 0;
-  for (unsigned i = node_->getNumChildren(); i-- > 0;) {
-    if (node_->getChild(i)->getName() == name) {
-      node_->removeChild(i);
-      ++removed;
-    }
+  // One pass: a maze puts thousands of walls below the root, and erasing them one at a time
+  // would shift the child list thousands of times.
+  std::vector<osg::ref_ptr<osg::Node>> kept;
+  for (unsigned i = 0; i < node_->getNumChildren(); ++i) {
+    if (node_->getChild(i)->getName() != name) kept.emplace_back(node_->getChild(i));
   }
+  const int removed = static_cast<int>(node_->getNumChildren() - kept.size());
+  if (removed == 0) return 0;
+  node_->removeChildren(0, node_->getNumChildren());
+  for (const auto& child : kept) node_->addChild(child.get());
   return removed;
 }
 
@@ -157,5 +177,41 @@ void NodePath::unstash() const {
   node_->stashed = false;
   node_->update_mask();
 }
+
+void NodePath::set_color(const osg::Vec4& color) const {
+  set_flat_color(*node_->getOrCreateStateSet(), color);
+}
+
+void NodePath::set_color(double r, double g, double b, double a) const {
+  set_color(osg::Vec4(r, g, b, a));
+}
+
+osg::Vec4 NodePath::get_color() const {
+  osg::Vec4 color(1, 1, 1, 1);
+  if (const osg::StateSet* state = node_->getStateSet()) get_flat_color(*state, color);
+  return color;
+}
+
+void NodePath::set_texture(osg::Texture2D* texture) const {
+  engine::set_texture(*node_->getOrCreateStateSet(), texture);
+}
+
+osg::Texture2D* NodePath::get_texture() const {
+  const osg::StateSet* state = node_->getStateSet();
+  if (!state) return nullptr;
+  return dynamic_cast<osg::Texture2D*>(
+      const_cast<osg::StateAttribute*>(state->getTextureAttribute(0, osg::StateAttribute::TEXTURE)));
+}
+
+void NodePath::set_transparency() const {
+  set_alpha_transparency(*node_->getOrCreateStateSet());
+}
+
+bool NodePath::has_transparency() const {
+  const osg::StateSet* state = node_->getStateSet();
+  return state && state->getRenderingHint() == osg::StateSet::TRANSPARENT_BIN;
+}
+
+void NodePath::flatten_strong() const { engine::flatten_strong(*node_); }
 
 }  // namespace engine

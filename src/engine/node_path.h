@@ -1,6 +1,7 @@
 #pragma once
 
 #include <osg/MatrixTransform>
+#include <osg/Texture2D>
 #include <osg/Vec3>
 #include <osg/Vec4>
 #include <osg/ref_ptr>
@@ -42,6 +43,7 @@ class NodePath {
   bool is_empty() const { return !node_; }
   EngineNode* node() const { return node_.get(); }
   std::string get_name() const { return node_->getName(); }
+  void set_name(const std::string& name) const { node_->setName(name); }
   bool operator==(const NodePath& other) const { return node_ == other.node_; }
 
   // A new child node named `name`.
@@ -94,6 +96,21 @@ class NodePath {
   void stash() const;
   void unstash() const;
   bool is_stashed() const { return node_->stashed; }
+
+  // The flat colour multiplies every colour below this node (white: no change).
+  void set_color(const osg::Vec4& color) const;
+  void set_color(double r, double g, double b, double a = 1.0) const;
+  // The flat colour set on this node itself, or white.
+  osg::Vec4 get_color() const;
+  // Textures everything below this node; null removes the texture.
+  void set_texture(osg::Texture2D* texture) const;
+  // The texture set on this node itself, or null.
+  osg::Texture2D* get_texture() const;
+  // Blends by alpha and draws after opaque geometry.
+  void set_transparency() const;
+  bool has_transparency() const;
+  // Bakes all transforms below into one mesh per render state, the only child left.
+  void flatten_strong() const;
 
  protected:
   osg::ref_ptr<EngineNode> node_;

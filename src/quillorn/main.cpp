@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quillorn/constants.h"
+#include "quillorn/map_creator.h"
 
 namespace quillorn {
 
@@ -22,9 +23,10 @@ Main::Main(engine::WindowMode mode) : engine::Application(mode) {
   _set_window();
   _set_default_font();
   _config = _get_config();
-  _player = Placeholder(render(), "player");
-  _goal_logo = Placeholder(render(), "floating_logo");
-  _compass = Placeholder(_player, "compass");
+  _map = map_creator::get_map(this, _config, _random);
+  _player.emplace(*this);
+  _goal_logo.emplace(*this);
+  _compass = Placeholder(*_player, "compass");
   _compass.hide();
   _create_2d_screens();
   _create_lights();
@@ -90,7 +92,7 @@ void Main::_create_lights() {
   // No light is switched on here; each maze set-up chooses its own.
   _ambient_light = Placeholder("ambient_light");
   _directional_light = Placeholder("directional_light");
-  _player_lamp = Placeholder(_player, "player_lamp");
+  _player_lamp = Placeholder(*_player, "player_lamp");
   _goal_lamp = Placeholder("goal_lamp");
 }
 
@@ -162,6 +164,32 @@ void Main::_enter_scene(GameScene scene) {
       return _display_ranking_screen();
     case GameScene::GIVE_UP:
       return _display_gave_up_screen();
+  }
+}
+
+void Main::_mark_on_floor(LPoint2i current_pos) {
+  Block& block = _map.at(current_pos);
+  if (block.is_start || block.is_goal || block.colored_floor) return;
+  const double alpha = _config.location == Location::UNDERGROUND ? 0.4 : 0.2;
+  block.colored_floor.emplace(*this, current_pos, osg::Vec4(0, 1, 0, alpha));
+}
+
+void Main::_turn_logo_towards_player() {
+  const LPoint2i cell = _player->position;
+  // On the goal itself the target is the sign's own position, and the sign keeps its heading.
+  _goal_logo->look_at(osg::Vec3d(2.0 * cell.x, 2.0 * cell.y, 1.0));
+}
+
+void Main::_mark_floors_for_overview() {
+  render().remove_children_named("colored_floor");
+  for (const Block& block : _map) {
+    if (block.is_start) {
+      ColoredFloor(*this, block.pos, osg::Vec4(0, 0.4, 0, 0.8));
+    } else if (block.is_goal) {
+      ColoredFloor(*this, block.pos, osg::Vec4(1, 0, 0, 0.8));
+    } else if (block.has_been_here) {
+      ColoredFloor(*this, block.pos, osg::Vec4(0, 1, 0, 0.4));
+    }
   }
 }
 

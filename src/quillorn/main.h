@@ -1,12 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/application.h"
 #include "engine/text_label.h"
+#include "quillorn/block.h"
 #include "quillorn/config.h"
+#include "quillorn/floating_logo.h"
 #include "quillorn/game_scene.h"
 #include "quillorn/placeholder.h"
+#include "quillorn/player.h"
+#include "quillorn/random_source.h"
 
 namespace quillorn {
 
@@ -19,6 +24,13 @@ class Main : public engine::Application {
 
  private:
   friend struct MainProbe;  // tests read the scene state
+
+  // Lays a trail tile on the cell just reached (start, goal and tiled cells excepted).
+  void _mark_on_floor(LPoint2i current_pos);
+  // Turns the goal sign toward the centre of the player's cell.
+  void _turn_logo_towards_player();
+  // Replaces every tile by the overview's: start, goal and each walked cell.
+  void _mark_floors_for_overview();
 
   static constexpr int WIDTH = 800;
   static constexpr int HEIGHT = 600;
@@ -50,8 +62,11 @@ class Main : public engine::Application {
   void _show_scene_placeholder(GameScene scene);
 
   Config _config;
-  Placeholder _player;
-  Placeholder _goal_logo;
+  // The run's one source of maze randomness.
+  EntropySeededSource _random;
+  MazeMap _map;
+  std::optional<Player> _player;
+  std::optional<FloatingLogo> _goal_logo;
   Placeholder _compass;
 
   Placeholder _title_screen;

@@ -12,6 +12,13 @@ struct MainProbe {
   static void set_arrived(Main& main, bool arrived) { main._is_arrived = arrived; }
   static const Config& config(const Main& main) { return main._config; }
   static const engine::TextLabel& scene_label(const Main& main) { return *main._scene_label; }
+  static MazeMap& map(Main& main) { return main._map; }
+  static Config& mutable_config(Main& main) { return main._config; }
+  static Player& player(Main& main) { return *main._player; }
+  static FloatingLogo& goal_logo(Main& main) { return *main._goal_logo; }
+  static void mark_on_floor(Main& main, LPoint2i cell) { main._mark_on_floor(cell); }
+  static void turn_logo_towards_player(Main& main) { main._turn_logo_towards_player(); }
+  static void mark_floors_for_overview(Main& main) { main._mark_floors_for_overview(); }
 };
 
 }  // namespace quillorn

@@ -4,12 +4,18 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 
+import images  # noqa: E402
 import make_icon  # noqa: E402
+import models  # noqa: E402
+import textures  # noqa: E402
 
 
 def main() -> None:
     out_dir = Path(sys.argv[1] if len(sys.argv) > 1 else "assets")
     make_icon.main(out_dir)
+    textures.main(out_dir)
+    models.main(out_dir)
+    images.main(out_dir)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,55 @@
+#include "engine/card_maker.h"
+
+#include <osg/Geode>
+#include <osg/Geometry>
+
+namespace engine {
+
+void CardMaker::set_frame(double left, double right, double bottom, double top) {
+  left_ = left;
+  right_ = right;
+  bottom_ = bottom;
+  top_ = top;
+  prototype_ = nullptr;
+}
+
+NodePath CardMaker::generate() const {
+  if (!prototype_) prototype_ = make_geometry();
+  // A geometry of its own (a node shared by thousands of parents is slow to detach), over
+  // the shared arrays.
+  osg::ref_ptr<osg::Geometry> geometry =
+      new osg::Geometry(*prototype_, osg::CopyOp::SHALLOW_COPY);
+  NodePath card(name_);
+  card.node()->addChild(geometry.get());
+  return card;
+}
+
+osg::ref_ptr<osg::Geometry> CardMaker::make_geometry() const {
+  osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+  // Counter-clockwise seen from -y.
+  vertices->push_back(osg::Vec3(left_, 0, bottom_));
+  vertices->push_back(osg::Vec3(right_, 0, bottom_));
+  vertices->push_back(osg::Vec3(right_, 0, top_));
+  vertices->push_back(osg::Vec3(left_, 0, top_));
+  osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array(4);
+  for (auto& normal : *normals) normal.set(0, -1, 0);
+  osg::ref_ptr<osg::Vec2Array> uvs = new osg::Vec2Array;
+  uvs->push_back(osg::Vec2(0, 0));
+  uvs->push_back(osg::Vec2(1, 0));
+  uvs->push_back(osg::Vec2(1, 1));
+  uvs->push_back(osg::Vec2(0, 1));
+  osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array(4);
+  for (auto& color : *colors) color.set(1, 1, 1, 1);
+
+  osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
+  geometry->setVertexArray(vertices.get());
+  geometry->setNormalArray(normals.get(), osg::Array::BIND_PER_VERTEX);
+  geometry->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
+  geometry->setColorArray(colors.get(), osg::Array::BIND_PER_VERTEX);
+  osg::ref_ptr<osg::DrawElementsUShort> triangles = new osg::DrawElementsUShort(GL_TRIANGLES);
+  for (unsigned short index : {0, 1, 2, 0, 2, 3}) triangles->push_back(index);
+  geometry->addPrimitiveSet(triangles.get());
+  return geometry;
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/application.h"
+#include "engine/node_path.h"
+
+namespace quillorn {
+
+// The goal sign: an image floating over the goal cell, turned toward the player.
+class FloatingLogo : public engine::NodePath {
+ public:
+  explicit FloatingLogo(engine::Application& base);
+
+  engine::NodePath image() const { return find("image"); }
+};
+
+}  // namespace quillorn

@@ -1,0 +1,34 @@
+#include "quillorn/floor.h"
+
+#include "engine/card_maker.h"
+
+namespace quillorn {
+
+Floor::Floor(engine::Application* base, LPoint2i map_size) : engine::NodePath("floor") {
+  // Pitch -90 turns the cards' faces up.
+  build_cell_surface(base, *this, map_size, "model_floor", "textures/floor.jpg", -90.0, 0.0, 0.0);
+}
+
+void build_cell_surface(engine::Application* base, const engine::NodePath& own,
+                        LPoint2i map_size, const std::string& model_name,
+                        const std::string& texture, double pitch, double card_z, double node_z) {
+  if (!base) return;
+  const engine::NodePath model(model_name);
+  engine::CardMaker card_maker("card");
+  card_maker.set_frame(-1, 1, -1, 1);
+  for (int y = 0; y < map_size.y; ++y) {
+    for (int x = 0; x < map_size.x; ++x) {
+      const engine::NodePath card = card_maker.generate();
+      card.reparent_to(model);
+      card.set_p(pitch);
+      card.set_pos(2.0 * x, 2.0 * y, card_z);
+    }
+  }
+  model.set_texture(base->loader().load_texture(texture).get());
+  model.flatten_strong();
+  model.reparent_to(own);
+  own.reparent_to(base->render());
+  own.set_pos(0, 0, node_z);
+}
+
+}  // namespace quillorn

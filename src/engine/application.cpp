@@ -176,9 +176,38 @@ void Application::draw() {
   const osg::Viewport* viewport = cam->getViewport();
   const double aspect = viewport->width() / viewport->height();
   cam->setProjectionMatrix(lens_.projection(aspect));
-  cam->setViewMatrix(osg::Matrixd::inverse(camera_.get_net_transform()) * game_to_eye());
+  const osg::Matrixd view = osg::Matrixd::inverse(camera_.get_net_transform()) * game_to_eye();
+  cam->setViewMatrix(view);
   cam->setClearColor(background_);
+  update_light_uniforms(view);
   viewer_->frame(clock_.get_frame_time());
+}
+
+void Application::update_light_uniforms(const osg::Matrixd& view) {
+  // Lights work in eye space: the program gets them already transformed.
+  LightUniforms lights;
+  for (const NodePath& light : render_.get_lights_on()) {
+    const LightData* data = light.node()->light.get();
+    if (!data) continue;
+    lights.any = true;
+    const osg::Vec3 color(data->color.r(), data->color.g(), data->color.b());
+    const osg::Matrixd to_eye = light.get_net_transform() * view;
+    switch (data->kind) {
+      case LightData::Kind::ambient:
+        lights.ambient += color;
+        break;
+      case LightData::Kind::directional: {
+        osg::Vec3 direction = osg::Matrixd::transform3x3(osg::Vec3d(0, 1, 0), to_eye);
+        direction.normalize();
+        lights.directional.emplace_back(direction, color);
+        break;
+      }
+      case LightData::Kind::point:
+        lights.points.push_back({osg::Vec3(osg::Vec3d() * to_eye), color, data->attenuation});
+        break;
+    }
+  }
+  set_light_uniforms(*render_.node()->getOrCreateStateSet(), lights);
 }
 
 osg::ref_ptr<osg::Image> Application::screenshot() {

@@ -110,6 +110,7 @@ class Application {
   void dispatch_input();
   void dispatch(const std::string& name);
   void draw();
+  void update_light_uniforms(const osg::Matrixd& view);
 
   SDL_Window* window_ = nullptr;
   void* gl_context_ = nullptr;

@@ -18,13 +18,20 @@ namespace engine {
 
 namespace {
 
-// glTF is y-up with its front toward +z; the game is z-up.
 osg::Vec3 to_game(const aiVector3D& v) { return osg::Vec3(v.x, -v.z, v.y); }
 
-osg::Matrixd to_osg(const aiMatrix4x4& m) {
-  // assimp matrices are column-vector; OSG multiplies row vectors.
-  return osg::Matrixd(m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2, m.a3, m.b3, m.c3, m.d3,
-                      m.a4, m.b4, m.c4, m.d4);
+osg::ref_ptr<osg::Texture2D> texture_for(const aiScene& scene, const std::filesystem::path& path,
+                                         const TextureSource& textures,
+                                         const std::string& reference) {
+  if (const aiTexture* embedded = scene.GetEmbeddedTexture(reference.c_str())) {
+    const std::string key = path.string() + "*" + reference;
+    return textures(key, [embedded]() -> osg::ref_ptr<osg::Image> {
+      if (embedded->mHeight != 0) return nullptr;  // raw texel layouts are not produced by glTF
+      return decode_image(embedded->pcData, embedded->mWidth, embedded->achFormatHint);
+    });
+  }
+  const std::filesystem::path file = path.parent_path() / reference;
+  return textures(file.string(), [file]() { return osgDB::readRefImageFile(file.string()); });
 }
 
 class Builder {
@@ -80,45 +87,8 @@ class Builder {
     if (!uvs->empty()) geometry->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
     geometry->addPrimitiveSet(triangles.get());
     geometry->setUseVertexBufferObjects(true);
-    apply_material(*scene_.mMaterials[mesh.mMaterialIndex], *geometry);
+    apply_gltf_material(scene_, *scene_.mMaterials[mesh.mMaterialIndex], path_, textures_, *geometry);
     geode_->addDrawable(geometry.get());
-  }
-
-  void apply_material(const aiMaterial& material, osg::Geometry& geometry) {
-    aiColor4D base(1, 1, 1, 1);
-    if (material.Get(AI_MATKEY_BASE_COLOR, base) != AI_SUCCESS) {
-      material.Get(AI_MATKEY_COLOR_DIFFUSE, base);
-    }
-    osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
-    colors->push_back(osg::Vec4(base.r, base.g, base.b, base.a));
-    geometry.setColorArray(colors.get(), osg::Array::BIND_OVERALL);
-
-    aiString texture_path;
-    const bool has_texture =
-        material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture_path) == AI_SUCCESS ||
-        material.GetTexture(aiTextureType_DIFFUSE, 0, &texture_path) == AI_SUCCESS;
-    if (has_texture) {
-      if (osg::ref_ptr<osg::Texture2D> texture = texture_for(texture_path.C_Str())) {
-        set_texture(*geometry.getOrCreateStateSet(), texture.get());
-      }
-    }
-    aiString alpha_mode;
-    if (material.Get("$mat.gltf.alphaMode", 0, 0, alpha_mode) == AI_SUCCESS &&
-        std::string(alpha_mode.C_Str()) == "BLEND") {
-      set_alpha_transparency(*geometry.getOrCreateStateSet());
-    }
-  }
-
-  osg::ref_ptr<osg::Texture2D> texture_for(const std::string& reference) {
-    if (const aiTexture* embedded = scene_.GetEmbeddedTexture(reference.c_str())) {
-      const std::string key = path_.string() + "*" + reference;
-      return textures_(key, [embedded]() -> osg::ref_ptr<osg::Image> {
-        if (embedded->mHeight != 0) return nullptr;  // raw texel layouts are not produced by glTF
-        return decode_image(embedded->pcData, embedded->mWidth, embedded->achFormatHint);
-      });
-    }
-    const std::filesystem::path file = path_.parent_path() / reference;
-    return textures_(file.string(), [file]() { return osgDB::readRefImageFile(file.string()); });
   }
 
   const aiScene& scene_;
@@ -128,6 +98,45 @@ class Builder {
 };
 
 }  // namespace
+
+osg::Matrixd to_osg(const aiMatrix4x4& m) {
+  // assimp matrices are column-vector; OSG multiplies row vectors.
+  return osg::Matrixd(m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2, m.a3, m.b3, m.c3, m.d3,
+                      m.a4, m.b4, m.c4, m.d4);
+}
+
+const osg::Matrixd& gltf_to_game() {
+  static const osg::Matrixd m(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
+  return m;
+}
+
+void apply_gltf_material(const aiScene& scene, const aiMaterial& material,
+                         const std::filesystem::path& path, const TextureSource& textures,
+                         osg::Geometry& geometry) {
+  aiColor4D base(1, 1, 1, 1);
+  if (material.Get(AI_MATKEY_BASE_COLOR, base) != AI_SUCCESS) {
+    material.Get(AI_MATKEY_COLOR_DIFFUSE, base);
+  }
+  osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
+  colors->push_back(osg::Vec4(base.r, base.g, base.b, base.a));
+  geometry.setColorArray(colors.get(), osg::Array::BIND_OVERALL);
+
+  aiString texture_path;
+  const bool has_texture =
+      material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture_path) == AI_SUCCESS ||
+      material.GetTexture(aiTextureType_DIFFUSE, 0, &texture_path) == AI_SUCCESS;
+  if (has_texture) {
+    if (osg::ref_ptr<osg::Texture2D> texture =
+            texture_for(scene, path, textures, texture_path.C_Str())) {
+      set_texture(*geometry.getOrCreateStateSet(), texture.get());
+    }
+  }
+  aiString alpha_mode;
+  if (material.Get("$mat.gltf.alphaMode", 0, 0, alpha_mode) == AI_SUCCESS &&
+      std::string(alpha_mode.C_Str()) == "BLEND") {
+    set_alpha_transparency(*geometry.getOrCreateStateSet());
+  }
+}
 
 osg::ref_ptr<osg::Image> decode_image(const void* data, std::size_t size, const std::string& hint) {
   std::string extension = hint;

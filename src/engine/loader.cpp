@@ -83,16 +83,8 @@ NodePath Loader::load_model(const std::string& relative) const {
   if (it == models_.end()) {
     osg::ref_ptr<osg::Node> model;
     if (const auto path = find(relative)) {
-      const TextureSource pool = [this](const std::string& key, const auto& read) {
-        if (const auto hit = textures_.find(key); hit != textures_.end()) return hit->second;
-        osg::ref_ptr<osg::Image> image = read();
-        osg::ref_ptr<osg::Texture2D> texture = image ? make_texture(image.get()) : nullptr;
-        if (!texture) report_failure(key, "cannot be read as an image");
-        textures_[key] = texture;
-        return texture;
-      };
       try {
-        model = read_gltf_model(*path, pool);
+        model = read_gltf_model(*path, texture_pool());
       } catch (const std::exception& error) {
         report_failure(relative, std::string("cannot be read as a model: ") + error.what());
       }
@@ -105,6 +97,28 @@ NodePath Loader::load_model(const std::string& relative) const {
   result.node()->addChild(
       static_cast<osg::Node*>(it->second.node->clone(osg::CopyOp::DEEP_COPY_NODES)));
   return result;
+}
+
+TextureSource Loader::texture_pool() const {
+  return [this](const std::string& key, const auto& read) {
+    if (const auto hit = textures_.find(key); hit != textures_.end()) return hit->second;
+    osg::ref_ptr<osg::Image> image = read();
+    osg::ref_ptr<osg::Texture2D> texture = image ? make_texture(image.get()) : nullptr;
+    if (!texture) report_failure(key, "cannot be read as an image");
+    textures_[key] = texture;
+    return texture;
+  };
+}
+
+std::optional<Character> Loader::load_character(const std::string& relative) const {
+  const auto path = find(relative);
+  if (!path) return std::nullopt;
+  try {
+    return Character(fs::path(relative).stem().string(), *path, texture_pool());
+  } catch (const std::exception& error) {
+    report_failure(relative, std::string("cannot be read as a character: ") + error.what());
+    return std::nullopt;
+  }
 }
 
 void Loader::report_failure(const std::string& relative, const std::string& why) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/character.h"
 #include "engine/node_path.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ class Loader {
   // read once and its geometry and textures are shared by all copies. An empty NodePath
   // (reported) when the model is missing or unreadable.
   NodePath load_model(const std::string& relative) const;
+  // A new skinned character (named after the file) read from a glTF binary model; nothing
+  // (reported) when the file is missing, unreadable or holds no skinned mesh.
+  std::optional<Character> load_character(const std::string& relative) const;
   // Names a failed asset on stderr, once per path for the whole run.
   void report_failure(const std::string& relative, const std::string& why) const;
 
@@ -49,6 +53,7 @@ class Loader {
     osg::ref_ptr<osg::Node> node;
   };
   mutable std::map<std::string, Model> models_;
+  TextureSource texture_pool() const;
 };
 
 }  // namespace engine

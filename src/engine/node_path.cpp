@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/flatten.h"
+#include "engine/lights.h"
 #include "engine/render_state.h"
 
 namespace engine {
@@ -213,5 +214,53 @@ bool NodePath::has_transparency() const {
 }
 
 void NodePath::flatten_strong() const { engine::flatten_strong(*node_); }
+
+namespace {
+
+void set_light_state(EngineNode& node, EngineNode* light, bool on) {
+  for (auto& [entry, state] : node.light_settings) {
+    if (entry == light) {
+      state = on;
+      return;
+    }
+  }
+  node.light_settings.emplace_back(light, on);
+}
+
+bool light_state_is(const EngineNode& node, const EngineNode* light, bool on) {
+  for (const auto& [entry, state] : node.light_settings) {
+    if (entry == light) return state == on;
+  }
+  return false;
+}
+
+}  // namespace
+
+void NodePath::set_light(const NodePath& light) const { set_light_state(*node_, light.node(), true); }
+
+void NodePath::set_light_off(const NodePath& light) const {
+  set_light_state(*node_, light.node(), false);
+}
+
+bool NodePath::has_light(const NodePath& light) const {
+  return light_state_is(*node_, light.node(), true);
+}
+
+bool NodePath::has_light_off(const NodePath& light) const {
+  return light_state_is(*node_, light.node(), false);
+}
+
+std::vector<NodePath> NodePath::get_lights_on() const {
+  std::vector<NodePath> result;
+  for (const auto& [light, on] : node_->light_settings) {
+    if (on) result.emplace_back(light.get());
+  }
+  return result;
+}
+
+void NodePath::set_shader_auto() const {
+  node_->shader_auto = true;
+  install_lit_program(*node_->getOrCreateStateSet());
+}
 
 }  // namespace engine

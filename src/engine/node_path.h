@@ -7,7 +7,10 @@
 #include <osg/ref_ptr>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/light_data.h"
 
 namespace engine {
 
@@ -20,6 +23,12 @@ class EngineNode : public osg::MatrixTransform {
   osg::Vec3d scale{1.0, 1.0, 1.0};
   bool hidden = false;
   bool stashed = false;
+  // Set when this node is a light.
+  osg::ref_ptr<LightData> light;
+  // Lights turned on (true) or explicitly off (false) at this node, one entry per light.
+  std::vector<std::pair<osg::ref_ptr<EngineNode>, bool>> light_settings;
+  // The lit, per-pixel program is on below this node.
+  bool shader_auto = false;
 
   void update_matrix();
   void update_mask();
@@ -111,6 +120,18 @@ class NodePath {
   bool has_transparency() const;
   // Bakes all transforms below into one mesh per render state, the only child left.
   void flatten_strong() const;
+
+  // Turns `light` on below this node (replacing an earlier off for it).
+  void set_light(const NodePath& light) const;
+  // Turns `light` explicitly off below this node (replacing an earlier on for it).
+  void set_light_off(const NodePath& light) const;
+  bool has_light(const NodePath& light) const;
+  bool has_light_off(const NodePath& light) const;
+  // The lights turned on at this node, in the order they were first set.
+  std::vector<NodePath> get_lights_on() const;
+  // Everything below is drawn by the per-pixel lighting program.
+  void set_shader_auto() const;
+  bool has_shader_auto() const { return node_->shader_auto; }
 
  protected:
   osg::ref_ptr<EngineNode> node_;

@@ -3,41 +3,137 @@
 #include <osg/BlendFunc>
 #include <osg/CullFace>
 
+#include <algorithm>
+#include <string>
+
 namespace engine {
 
 namespace {
 
-const char* const VERTEX_SHADER = R"(#version 120
+const char* const VERTEX_SHADER = R"(
 varying vec2 uv;
 varying vec4 vertex_color;
+#ifdef LIT
+varying vec3 eye_position;
+varying vec3 eye_normal;
+#endif
 void main() {
   gl_Position = ftransform();
   uv = gl_MultiTexCoord0.xy;
   vertex_color = gl_Color;
+#ifdef LIT
+  eye_position = (gl_ModelViewMatrix * gl_Vertex).xyz;
+  eye_normal = gl_NormalMatrix * gl_Normal;
+#endif
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 120
+const char* const FRAGMENT_SHADER = R"(
 uniform sampler2D base_texture;
 uniform bool has_texture;
 uniform vec4 flat_color;
 varying vec2 uv;
 varying vec4 vertex_color;
+#ifdef LIT
+const int MAX_LIGHTS = 8;
+uniform bool lighting;
+uniform vec3 ambient;
+uniform int directional_count;
+uniform vec3 directional_direction[MAX_LIGHTS];
+uniform vec3 directional_color[MAX_LIGHTS];
+uniform int point_count;
+uniform vec3 point_position[MAX_LIGHTS];
+uniform vec3 point_color[MAX_LIGHTS];
+uniform vec3 point_attenuation[MAX_LIGHTS];
+varying vec3 eye_position;
+varying vec3 eye_normal;
+
+vec3 light_at(vec3 n) {
+  vec3 light = ambient;
+  for (int i = 0; i < MAX_LIGHTS; ++i) {
+    if (i >= directional_count) break;
+    light += directional_color[i] * max(dot(n, -directional_direction[i]), 0.0);
+  }
+  for (int i = 0; i < MAX_LIGHTS; ++i) {
+    if (i >= point_count) break;
+    vec3 to_light = point_position[i] - eye_position;
+    float d = length(to_light);
+    vec3 k = point_attenuation[i];
+    float falloff = 1.0 / (k.x + k.y * d + k.z * d * d);
+    light += point_color[i] * falloff * max(dot(n, to_light / max(d, 1e-4)), 0.0);
+  }
+  return light;
+}
+#endif
 void main() {
   vec4 color = vertex_color * flat_color;
   if (has_texture) color *= texture2D(base_texture, uv);
+#ifdef LIT
+  if (lighting) color.rgb *= light_at(normalize(eye_normal));
+#endif
   gl_FragColor = color;
 }
 )";
 
+osg::ref_ptr<osg::Program> make_program(const char* name, const std::string& defines) {
+  osg::ref_ptr<osg::Program> program = new osg::Program;
+  program->setName(name);
+  const std::string header = "#version 120\n" + defines;
+  program->addShader(new osg::Shader(osg::Shader::VERTEX, header + VERTEX_SHADER));
+  program->addShader(new osg::Shader(osg::Shader::FRAGMENT, header + FRAGMENT_SHADER));
+  return program;
+}
+
+osg::Uniform* array_uniform(osg::StateSet& state, const char* name) {
+  osg::Uniform* uniform = state.getUniform(name);
+  if (!uniform) {
+    uniform = new osg::Uniform(osg::Uniform::FLOAT_VEC3, name, LightUniforms::MAX_LIGHTS);
+    state.addUniform(uniform);
+  }
+  return uniform;
+}
+
+template <class T>
+void set_uniform(osg::StateSet& state, const char* name, const T& value) {
+  if (osg::Uniform* uniform = state.getUniform(name)) {
+    uniform->set(value);
+  } else {
+    state.addUniform(new osg::Uniform(name, value));
+  }
+}
+
 }  // namespace
 
-osg::ref_ptr<osg::Program> make_scene_program() {
-  osg::ref_ptr<osg::Program> program = new osg::Program;
-  program->setName("scene");
-  program->addShader(new osg::Shader(osg::Shader::VERTEX, VERTEX_SHADER));
-  program->addShader(new osg::Shader(osg::Shader::FRAGMENT, FRAGMENT_SHADER));
-  return program;
+osg::ref_ptr<osg::Program> make_scene_program() { return make_program("scene", ""); }
+
+osg::ref_ptr<osg::Program> make_lit_program() { return make_program("lit", "#define LIT\n"); }
+
+void install_lit_program(osg::StateSet& state) {
+  state.setAttributeAndModes(make_lit_program().get());
+  set_light_uniforms(state, LightUniforms());
+}
+
+void set_light_uniforms(osg::StateSet& state, const LightUniforms& lights) {
+  set_uniform(state, "lighting", lights.any);
+  set_uniform(state, "ambient", lights.ambient);
+  const int directional = std::min<int>(lights.directional.size(), LightUniforms::MAX_LIGHTS);
+  set_uniform(state, "directional_count", directional);
+  osg::Uniform* directions = array_uniform(state, "directional_direction");
+  osg::Uniform* directional_colors = array_uniform(state, "directional_color");
+  for (int i = 0; i < directional; ++i) {
+    directions->setElement(i, lights.directional[i].first);
+    directional_colors->setElement(i, lights.directional[i].second);
+  }
+  const int points = std::min<int>(lights.points.size(), LightUniforms::MAX_LIGHTS);
+  set_uniform(state, "point_count", points);
+  osg::Uniform* positions = array_uniform(state, "point_position");
+  osg::Uniform* point_colors = array_uniform(state, "point_color");
+  osg::Uniform* attenuations = array_uniform(state, "point_attenuation");
+  for (int i = 0; i < points; ++i) {
+    positions->setElement(i, lights.points[i].position);
+    point_colors->setElement(i, lights.points[i].color);
+    attenuations->setElement(i, lights.points[i].attenuation);
+  }
 }
 
 void install_scene_state(osg::StateSet& state) {

@@ -5,10 +5,33 @@
 #include <osg/Texture2D>
 #include <osg/Vec4>
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 
 // The program drawn under the 3D root: texture x vertex colour x flat colour, alpha kept.
 osg::ref_ptr<osg::Program> make_scene_program();
+// The per-pixel lit program: as the scene program, times the light reaching each pixel from
+// the lights set by set_light_uniforms (unlit while no light is on).
+osg::ref_ptr<osg::Program> make_lit_program();
+void install_lit_program(osg::StateSet& state);
+
+// Lights in eye space, as the lit program takes them.
+struct LightUniforms {
+  static constexpr int MAX_LIGHTS = 8;
+  bool any = false;
+  osg::Vec3 ambient;
+  std::vector<std::pair<osg::Vec3, osg::Vec3>> directional;  // direction of travel, colour
+  struct Point {
+    osg::Vec3 position;
+    osg::Vec3 color;
+    osg::Vec3 attenuation;
+  };
+  std::vector<Point> points;
+};
+void set_light_uniforms(osg::StateSet& state, const LightUniforms& lights);
+
 // Puts the program and its default uniforms (white, untextured) on `state`, with back-face
 // culling.
 void install_scene_state(osg::StateSet& state);

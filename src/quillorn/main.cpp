@@ -1,10 +1,14 @@
 #include "quillorn/main.h"
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <cstdio>
 #include <string>
 
 #include "quillorn/constants.h"
+#include "quillorn/ceiling.h"
+#include "quillorn/floor.h"
 #include "quillorn/map_creator.h"
 
 namespace quillorn {
@@ -26,8 +30,7 @@ Main::Main(engine::WindowMode mode) : engine::Application(mode) {
   _map = map_creator::get_map(this, _config, _random);
   _player.emplace(*this);
   _goal_logo.emplace(*this);
-  _compass = Placeholder(*_player, "compass");
-  _compass.hide();
+  _compass.emplace(*this, *_player);
   _create_2d_screens();
   _create_lights();
   _create_panels();
@@ -90,10 +93,10 @@ void Main::_create_2d_screens() {
 
 void Main::_create_lights() {
   // No light is switched on here; each maze set-up chooses its own.
-  _ambient_light = Placeholder("ambient_light");
-  _directional_light = Placeholder("directional_light");
-  _player_lamp = Placeholder(*_player, "player_lamp");
-  _goal_lamp = Placeholder("goal_lamp");
+  _ambient_light.emplace(*this);
+  _directional_light.emplace(*this);
+  _player_lamp.emplace(*_player);
+  _goal_lamp.emplace();
 }
 
 void Main::_create_panels() {
@@ -193,18 +196,162 @@ void Main::_mark_floors_for_overview() {
   }
 }
 
+void Main::_set_lights(bool is_underground) {
+  const engine::NodePath& root = render();
+  root.set_light(*_ambient_light);
+  root.set_light_off(*_directional_light);
+  root.set_light_off(*_player_lamp);
+  root.set_light_off(*_goal_lamp);
+  root.set_shader_auto();
+  if (is_underground) {
+    _ambient_light->set_color(osg::Vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    root.set_light(*_player_lamp);
+    const Block& goal = _goal_block();
+    _goal_lamp->set_pos(2.0 * goal.pos.x, 2.0 * goal.pos.y, 0.8);
+    root.set_light(*_goal_lamp);
+  } else {
+    _ambient_light->set_color(osg::Vec4(0.6f, 0.6f, 0.6f, 1.0f));
+    // Falling toward 10 degrees east of north, 60 degrees below the horizon.
+    _directional_light->set_pos(0, -50, 50);
+    _directional_light->set_hpr(-10, -60, 0);
+    root.set_light(*_directional_light);
+  }
+}
+
+void Main::_update_compass() {
+  const osg::Vec3d compass = _compass->get_pos(render());
+  const Block& goal = _goal_block();
+  const osg::Vec3d goal_point(2.0 * goal.pos.x, 2.0 * goal.pos.y, compass.z());
+  // In the player's frame both points share a height, so the pointer only turns.
+  const osg::Vec3d from = _player->get_relative_point(render(), compass);
+  const osg::Vec3d to = _player->get_relative_point(render(), goal_point);
+  _compass->look_at(to);
+  const double distance = (to - from).length();
+  if (distance < _distance_to_goal / 4) {
+    _compass->change_green();
+  } else if (distance < _distance_to_goal / 2) {
+    _compass->change_yellow();
+  } else {
+    _compass->change_red();
+  }
+}
+
+void Main::_setup_game_environment() {
+  _remove_node_paths();
+  // The maze behind the title always has the default settings.
+  const Config settings = _current_scene == GameScene::TITLE ? Config() : _config;
+  _map = map_creator::get_map(this, settings, _random);
+  const LPoint2i size = map_size_cells(settings.map_size);
+  Floor floor(this, size);
+  double alpha = 0.5;
+  if (settings.location == Location::UNDERGROUND) {
+    Ceiling ceiling(this, size);
+    alpha = 0.9;
+  }
+  _setup_blocks(alpha);
+  _set_lights(settings.location == Location::UNDERGROUND);
+  _set_player_camera();
+  _set_player_to_starting_position();
+  _distance_to_goal = _get_distance_to_goal();
+  _update_compass();
+}
+
+void Main::_remove_node_paths() {
+  for (const char* name : {"floor", "ceiling", "wall", "colored_floor"}) {
+    render().remove_children_named(name);
+  }
+}
+
+void Main::_setup_blocks(double alpha) {
+  for (Block& block : _map) {
+    const double x = 2.0 * block.pos.x;
+    const double y = 2.0 * block.pos.y;
+    if (block.wall()) {
+      block.wall()->set_pos(x, y, 0);
+    } else if (block.is_start) {
+      block.colored_floor.emplace(*this, block.pos, osg::Vec4(0, 1, 0, alpha));
+    } else if (block.is_goal) {
+      block.colored_floor.emplace(*this, block.pos, osg::Vec4(1, 0, 0, alpha));
+      _goal_logo->set_pos(x, y, 1);
+    }
+  }
+}
+
+void Main::_set_player_camera() {
+  // The stored size, also on the title: the lens is ready for the game to come.
+  const LPoint2i size = map_size_cells(_config.map_size);
+  camera().reparent_to(*_player);
+  camera().set_pos(0, -1.8, 1.0);
+  camera().look_at(*_player, osg::Vec3d(0, 1.0, 0.9));
+  lens().set_fov(70);
+  lens().set_far(2.0 * std::max(size.x, size.y));
+}
+
+void Main::_set_player_to_starting_position() {
+  _is_arrived = false;
+  _is_starting_timer = false;
+  const Block& start = _start_block();
+  const LVector2i north = direction_vector(Direction::NORTH);
+  const Block& ahead = _map.at(LPoint2i{start.pos.x + north.x, start.pos.y + north.y});
+  // The generator keeps the north or the east side of the start open.
+  _player->set_start_position(start.pos, ahead.wall() ? Direction::EAST : Direction::NORTH);
+  if (_current_scene == GameScene::TITLE) {
+    _player->pose_at_title_back();
+  } else {
+    _player->pose_for_walking(_config.location == Location::UNDERGROUND);
+  }
+}
+
+double Main::_get_distance_to_goal() const {
+  const Block& start = _start_block();
+  const Block& goal = _goal_block();
+  const osg::Vec3d from(2.0 * start.pos.x, 2.0 * start.pos.y, 1.0);
+  const osg::Vec3d to(2.0 * goal.pos.x, 2.0 * goal.pos.y, 1.0);
+  return (to - from).length();
+}
+
+void Main::_set_overhead_camera() {
+  const LPoint2i size = map_size_cells(_config.map_size);
+  const double height = 3.0 * std::max(size.x, size.y);
+  camera().reparent_to(render());
+  camera().set_pos(size.x - 1, size.y - 1, height);
+  camera().look_at(osg::Vec3d(size.x - 1, size.y - 1, 0));
+  lens().set_fov(64);
+  lens().set_far(height + 1);
+}
+
+const Block& Main::_start_block() const {
+  for (const Block& block : _map) {
+    if (block.is_start) return block;
+  }
+  throw std::logic_error("the maze has no start");
+}
+
+const Block& Main::_goal_block() const {
+  for (const Block& block : _map) {
+    if (block.is_goal) return block;
+  }
+  throw std::logic_error("the maze has no goal");
+}
+
 void Main::_show_scene_placeholder(GameScene scene) {
   _scene_label->set_text(std::string(scene_name(scene)));
 }
 
-void Main::_display_title_screen() { _show_scene_placeholder(GameScene::TITLE); }
+void Main::_display_title_screen() {
+  _setup_game_environment();
+  _show_scene_placeholder(GameScene::TITLE);
+}
 void Main::_display_menu_screen() { _show_scene_placeholder(GameScene::MENU); }
 void Main::_display_ranking_screen_from_menu() {
   _show_scene_placeholder(GameScene::RANKING_FROM_MENU);
 }
 void Main::_display_version_screen() { _show_scene_placeholder(GameScene::VERSION); }
 void Main::_display_creating_map_screen() { _show_scene_placeholder(GameScene::CREATING_MAP); }
-void Main::_display_playing_scene() { _show_scene_placeholder(GameScene::PLAYING); }
+void Main::_display_playing_scene() {
+  _setup_game_environment();
+  _show_scene_placeholder(GameScene::PLAYING);
+}
 void Main::_display_finished_screen() { _show_scene_placeholder(GameScene::FINISHED); }
 void Main::_display_overview() { _show_scene_placeholder(GameScene::OVERVIEW); }
 void Main::_display_input_name_screen() { _show_scene_placeholder(GameScene::INPUT_NAME); }

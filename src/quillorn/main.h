@@ -6,8 +6,10 @@
 #include "engine/application.h"
 #include "engine/text_label.h"
 #include "quillorn/block.h"
+#include "quillorn/compass.h"
 #include "quillorn/config.h"
 #include "quillorn/floating_logo.h"
+#include "quillorn/lights.h"
 #include "quillorn/game_scene.h"
 #include "quillorn/placeholder.h"
 #include "quillorn/player.h"
@@ -31,6 +33,23 @@ class Main : public engine::Application {
   void _turn_logo_towards_player();
   // Replaces every tile by the overview's: start, goal and each walked cell.
   void _mark_floors_for_overview();
+  // Underground: dim ambient, the player's and the goal's lamps; otherwise ambient and day.
+  void _set_lights(bool is_underground);
+  // Aims the compass at the goal and colours it by the distance left.
+  void _update_compass();
+
+  // Tears down the previous maze and builds a new one for the scene being entered.
+  void _setup_game_environment();
+  void _remove_node_paths();
+  // Walls onto their cells, start and goal tiles, the sign over the goal.
+  void _setup_blocks(double alpha);
+  void _set_player_camera();
+  void _set_player_to_starting_position();
+  double _get_distance_to_goal() const;
+  void _set_overhead_camera();
+  // The first start and goal cells in map order; every maze has one of each.
+  const Block& _start_block() const;
+  const Block& _goal_block() const;
 
   static constexpr int WIDTH = 800;
   static constexpr int HEIGHT = 600;
@@ -67,7 +86,7 @@ class Main : public engine::Application {
   MazeMap _map;
   std::optional<Player> _player;
   std::optional<FloatingLogo> _goal_logo;
-  Placeholder _compass;
+  std::optional<Compass> _compass;
 
   Placeholder _title_screen;
   Placeholder _menu_screen;
@@ -79,10 +98,10 @@ class Main : public engine::Application {
   Placeholder _give_up_screen;
   std::unique_ptr<engine::TextLabel> _scene_label;
 
-  Placeholder _ambient_light;
-  Placeholder _directional_light;
-  Placeholder _player_lamp;
-  Placeholder _goal_lamp;
+  std::optional<BasicAmbientLight> _ambient_light;
+  std::optional<BasicDayLight> _directional_light;
+  std::optional<PlayerLamp> _player_lamp;
+  std::optional<GoalLamp> _goal_lamp;
 
   std::unique_ptr<engine::TextLabel> _hint_panel;
   std::unique_ptr<engine::TextLabel> _elapsed_time_panel;

@@ -48,8 +48,8 @@ TEST_F(WindowedMain, OpensAFixedTitledWindowShowingTheSky) {
   ASSERT_EQ(image->s(), 800);
   ASSERT_EQ(image->t(), 600);
   osgDB::writeImageFile(*image, screenshot_path("first_frame"));
-  // Corners and edges are clear of the placeholder label: they show the sky colour.
-  for (const auto& [x, y] : {std::pair{2, 2}, {797, 2}, {2, 597}, {797, 597}, {400, 20}}) {
+  // Above the maze behind the title, the window is cleared to the sky colour.
+  for (const auto& [x, y] : {std::pair{400, 597}, {380, 560}, {420, 590}}) {
     const osg::Vec4 pixel = image->getColor(x, y);
     EXPECT_NEAR(pixel.r(), 0.5f, 0.01f) << x << "," << y;
     EXPECT_NEAR(pixel.g(), 0.8f, 0.01f) << x << "," << y;

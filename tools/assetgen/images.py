@@ -35,3 +35,29 @@ def main(out_dir: Path) -> None:
     images = out_dir / "images"
     images.mkdir(parents=True, exist_ok=True)
     goal_sign().save(images / "goal.png", optimize=True)
+
+
+def compass(color) -> Image.Image:
+    """A pointer toward the image's top edge, in a translucent ring."""
+    size = 512
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    c = size // 2
+    d.ellipse((24, 24, size - 24, size - 24), outline=color + (200,), width=22)
+    d.ellipse((60, 60, size - 60, size - 60), fill=(255, 255, 255, 70))
+    arrow = [(c, 40), (c + 150, c + 60), (c + 55, c + 30), (c + 55, size - 70),
+             (c - 55, size - 70), (c - 55, c + 30), (c - 150, c + 60)]
+    shadow = [(x + 10, y + 10) for x, y in arrow]
+    d.polygon(shadow, fill=(0, 0, 0, 90))
+    d.polygon(arrow, fill=color + (255,), outline=(255, 255, 255, 255), width=12)
+    return img.resize((256, 256), Image.LANCZOS)
+
+
+COMPASS_COLORS = {"red": (225, 40, 40), "yellow": (245, 200, 30), "green": (40, 190, 70)}
+
+
+def compasses(out_dir: Path) -> None:
+    images = out_dir / "images"
+    images.mkdir(parents=True, exist_ok=True)
+    for name, color in COMPASS_COLORS.items():
+        compass(color).save(images / f"compass_{name}.png", optimize=True)

@@ -4,6 +4,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
 
+import character  # noqa: E402
 import images  # noqa: E402
 import make_icon  # noqa: E402
 import models  # noqa: E402
@@ -16,6 +17,8 @@ def main() -> None:
     textures.main(out_dir)
     models.main(out_dir)
     images.main(out_dir)
+    images.compasses(out_dir)
+    character.main(out_dir)
 
 
 if __name__ == "__main__":

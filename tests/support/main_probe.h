@@ -19,6 +19,20 @@ struct MainProbe {
   static void mark_on_floor(Main& main, LPoint2i cell) { main._mark_on_floor(cell); }
   static void turn_logo_towards_player(Main& main) { main._turn_logo_towards_player(); }
   static void mark_floors_for_overview(Main& main) { main._mark_floors_for_overview(); }
+  static void set_map(Main& main, MazeMap map) { main._map = std::move(map); }
+  static void set_lights(Main& main, bool underground) { main._set_lights(underground); }
+  static void update_compass(Main& main) { main._update_compass(); }
+  static void set_player_to_starting_position(Main& main) {
+    main._set_player_to_starting_position();
+  }
+  static void set_overhead_camera(Main& main) { main._set_overhead_camera(); }
+  static Compass& compass(Main& main) { return *main._compass; }
+  static double distance_to_goal(const Main& main) { return main._distance_to_goal; }
+  static void set_distance_to_goal(Main& main, double d) { main._distance_to_goal = d; }
+  static const BasicAmbientLight& ambient_light(const Main& main) { return *main._ambient_light; }
+  static const BasicDayLight& day_light(const Main& main) { return *main._directional_light; }
+  static const PlayerLamp& player_lamp(const Main& main) { return *main._player_lamp; }
+  static const GoalLamp& goal_lamp(const Main& main) { return *main._goal_lamp; }
 };
 
 }  // namespace quillorn

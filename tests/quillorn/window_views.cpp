@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "support/main_probe.h"
+#include "support/screenshots.h"
+#include "support/temp_dir.h"
+
+namespace quillorn {
+namespace {
+
+using testing_support::save_screenshot;
+using testing_support::TempDir;
+using testing_support::WorkingDirectory;
+using testing_support::write_file;
+
+bool is_sky(const osg::Vec4& pixel) {
+  return std::abs(pixel.r() - 0.5f) < 0.02f && std::abs(pixel.g() - 0.8f) < 0.02f &&
+         pixel.b() > 0.98f;
+}
+
+class Views : public ::testing::Test {
+ protected:
+  TempDir dir;
+  WorkingDirectory cwd{dir.path()};
+  bool written = (write_file("config.json", R"({"map_size": 3, "location": 1, "hints": 0})"), true);
+  Main app;
+
+  void enter(GameScene scene) {
+    MainProbe::request_scene(app, scene);
+    app.step_frame();
+  }
+};
+
+TEST_F(Views, UndergroundStartIsDarkButForThePlayersLamp) {
+  app.step_frame();
+  enter(GameScene::PLAYING);
+  const auto image = app.screenshot();
+  ASSERT_TRUE(image);
+  save_screenshot(*image, "underground_start");
+  // No sky anywhere: the ceiling closes the maze; the top corners are in darkness.
+  int sky = 0;
+  for (int y = 0; y < 600; y += 20) {
+    for (int x = 0; x < 800; x += 20) sky += is_sky(image->getColor(x, y)) ? 1 : 0;
+  }
+  EXPECT_EQ(sky, 0);
+  // The far end of the corridor lies in darkness; the walls by the lamp glow orange.
+  const osg::Vec4 far_end = image->getColor(400, 360);
+  EXPECT_LT(far_end.r() + far_end.g() + far_end.b(), 0.3f);
+  const osg::Vec4 left_wall = image->getColor(60, 300);
+  const osg::Vec4 right_wall = image->getColor(740, 300);
+  EXPECT_GT(std::max(left_wall.r(), right_wall.r()), 0.4f);
+  EXPECT_GT(left_wall.r(), left_wall.b() + 0.2f);
+}
+
+TEST_F(Views, OverviewOfTheLargestMazeShowsAllOfIt) {
+  app.step_frame();
+  enter(GameScene::PLAYING);
+  MainProbe::mark_floors_for_overview(app);
+  MainProbe::set_lights(app, false);
+  MainProbe::set_overhead_camera(app);
+  const auto image = app.screenshot();
+  ASSERT_TRUE(image);
+  save_screenshot(*image, "overview_63");
+  // Sky all round the maze, and the maze in the middle: the whole maze is in view.
+  for (const auto& [x, y] : {std::pair{400, 3}, {400, 596}, {3, 300}, {796, 300}}) {
+    EXPECT_TRUE(is_sky(image->getColor(x, y))) << x << "," << y;
+  }
+  EXPECT_FALSE(is_sky(image->getColor(400, 300)));
+  EXPECT_FALSE(is_sky(image->getColor(400, 300 - 200)));
+  EXPECT_FALSE(is_sky(image->getColor(400, 300 + 200)));
+}
+
+TEST_F(Views, CharacterPoses) {
+  app.step_frame();  // the title maze, daylight
+  Player& player = MainProbe::player(app);
+  // A camera in front of the player, then one behind, at the player's height.
+  const auto shoot = [&](const char* name, double y) {
+    app.camera().reparent_to(player);
+    app.camera().set_pos(0.6, y, 0.7);
+    app.camera().look_at(player, osg::Vec3d(0, 0, 0.5));
+    app.lens().set_fov(50);
+    app.lens().set_near_far(0.1, 50);
+    const auto image = app.screenshot();
+    ASSERT_TRUE(image);
+    save_screenshot(*image, name);
+  };
+  player.pose_at_title_back();
+  shoot("pose_title_front", 2.2);
+  player.pose_for_walking(false);
+  shoot("pose_walking_back", -2.2);
+  player.update_walking_pose(0.06, false, 0);
+  shoot("pose_stride_even_side", -2.2);
+  player.update_walking_pose(0.06, false, 0);
+  shoot("pose_stride_odd_side", -2.2);
+  player.pose_for_walking(true);
+  shoot("pose_walking_underground", 2.2);
+}
+
+}  // namespace
+}  // namespace quillorn

@@ -207,7 +207,14 @@ void Application::update_light_uniforms(const osg::Matrixd& view) {
         break;
     }
   }
-  set_light_uniforms(*render_.node()->getOrCreateStateSet(), lights);
+  osg::StateSet& state = *render_.node()->getOrCreateStateSet();
+  set_light_uniforms(state, lights);
+  if (render_.has_shader_auto()) {
+    const std::pair<int, int> counts(lights.directional.size(), lights.points.size());
+    osg::ref_ptr<osg::Program>& program = lit_programs_[counts];
+    if (!program) program = make_lit_program(counts.first, counts.second);
+    state.setAttributeAndModes(program.get());
+  }
 }
 
 osg::ref_ptr<osg::Image> Application::screenshot() {

@@ -3,11 +3,13 @@
 #include <osg/Camera>
 #include <osg/Group>
 #include <osg/Image>
+#include <osg/Program>
 #include <osg/Vec4>
 #include <osgText/Font>
 #include <osgViewer/Viewer>
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -139,6 +141,8 @@ class Application {
   Messenger messenger_;
   osg::ref_ptr<osgText::Font> default_font_;
   std::deque<std::string> posted_events_;
+  // Lit programs by (directional, point) light count, compiled once each.
+  std::map<std::pair<int, int>, osg::ref_ptr<osg::Program>> lit_programs_;
   std::optional<int> exit_status_;
 };
 

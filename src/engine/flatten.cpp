@@ -144,11 +144,18 @@ osg::ref_ptr<osg::Geometry> merge(const Batch& batch) {
 
 }  // namespace
 
-void flatten_strong(osg::Group& node) {
+osg::ref_ptr<osg::Geode> merge_subgraphs(const std::vector<osg::Node*>& nodes) {
   Collector collector;
-  for (unsigned i = 0; i < node.getNumChildren(); ++i) node.getChild(i)->accept(collector);
+  for (osg::Node* node : nodes) node->accept(collector);
   osg::ref_ptr<osg::Geode> geode = new osg::Geode;
   for (const Batch& batch : collector.batches) geode->addDrawable(merge(batch).get());
+  return geode;
+}
+
+void flatten_strong(osg::Group& node) {
+  std::vector<osg::Node*> children;
+  for (unsigned i = 0; i < node.getNumChildren(); ++i) children.push_back(node.getChild(i));
+  osg::ref_ptr<osg::Geode> geode = merge_subgraphs(children);
   node.removeChildren(0, node.getNumChildren());
   node.addChild(geode.get());
 }

@@ -54,9 +54,8 @@ osg::ref_ptr<osg::Texture2D> make_texture(osg::Image* image) {
   osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image);
   texture->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
   texture->setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
-  texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_LINEAR);
+  texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_NEAREST);
   texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
-  texture->setMaxAnisotropy(4.0f);
   // Every GL the game runs on takes any texture size; rescaling would only blur.
   texture->setResizeNonPowerOfTwoHint(false);
   return texture;

@@ -38,7 +38,7 @@ void EngineNode::update_matrix() {
   setMatrix(m);
 }
 
-void EngineNode::update_mask() { setNodeMask(hidden || stashed ? 0u : ~0u); }
+void EngineNode::update_mask() { setNodeMask(hidden || stashed || batched ? 0u : ~0u); }
 
 NodePath::NodePath(const std::string& name) : node_(new EngineNode) { node_->setName(name); }
 
@@ -81,18 +81,53 @@ NodePath NodePath::find(const std::string& name) const {
   return NodePath();
 }
 
+namespace {
+
+// The batch of the children named `name` is a plain group: NodePaths never list it.
+std::string batch_name(const std::string& name) { return "batch:" + name; }
+
+}  // namespace
+
 int NodePath::remove_children_named(const std::string& name) const {
   // One pass: a maze puts thousands of walls below the root, and erasing them one at a time
   // would shift the child list thousands of times.
   std::vector<osg::ref_ptr<osg::Node>> kept;
+  int removed = 0;
   for (unsigned i = 0; i < node_->getNumChildren(); ++i) {
-    if (node_->getChild(i)->getName() != name) kept.emplace_back(node_->getChild(i));
+    osg::Node* child = node_->getChild(i);
+    if (child->getName() == name) {
+      ++removed;
+    } else if (child->getName() != batch_name(name)) {
+      kept.emplace_back(child);
+    }
   }
-  const int removed = static_cast<int>(node_->getNumChildren() - kept.size());
-  if (removed == 0) return 0;
+  if (kept.size() == node_->getNumChildren()) return 0;
   node_->removeChildren(0, node_->getNumChildren());
   for (const auto& child : kept) node_->addChild(child.get());
   return removed;
+}
+
+void NodePath::batch_children_named(const std::string& name) const {
+  std::vector<osg::Node*> members;
+  for (unsigned i = node_->getNumChildren(); i-- > 0;) {
+    osg::Node* child = node_->getChild(i);
+    if (child->getName() == batch_name(name)) node_->removeChild(i);
+  }
+  for (unsigned i = 0; i < node_->getNumChildren(); ++i) {
+    auto* child = dynamic_cast<EngineNode*>(node_->getChild(i));
+    if (child && child->getName() == name) members.push_back(child);
+  }
+  // Merge while the members are still drawable, then stop drawing them one by one.
+  for (osg::Node* member : members) static_cast<EngineNode*>(member)->batched = false;
+  for (osg::Node* member : members) static_cast<EngineNode*>(member)->update_mask();
+  osg::ref_ptr<osg::Geode> batch = merge_subgraphs(members);
+  batch->setName(batch_name(name));
+  for (osg::Node* member : members) {
+    auto* engine_node = static_cast<EngineNode*>(member);
+    engine_node->batched = true;
+    engine_node->update_mask();
+  }
+  node_->addChild(batch.get());
 }
 
 void NodePath::set_pos(double x, double y, double z) const { set_pos(osg::Vec3d(x, y, z)); }
@@ -202,6 +237,10 @@ osg::Texture2D* NodePath::get_texture() const {
   if (!state) return nullptr;
   return dynamic_cast<osg::Texture2D*>(
       const_cast<osg::StateAttribute*>(state->getTextureAttribute(0, osg::StateAttribute::TEXTURE)));
+}
+
+void NodePath::set_bin(int order) const {
+  node_->getOrCreateStateSet()->setRenderBinDetails(order, "RenderBin");
 }
 
 void NodePath::set_transparency() const {

@@ -29,6 +29,8 @@ class EngineNode : public osg::MatrixTransform {
   std::vector<std::pair<osg::ref_ptr<EngineNode>, bool>> light_settings;
   // The lit, per-pixel program is on below this node.
   bool shader_auto = false;
+  // Drawn as part of its parent's batch, not on its own.
+  bool batched = false;
 
   void update_matrix();
   void update_mask();
@@ -67,8 +69,13 @@ class NodePath {
   std::vector<NodePath> children() const;
   // The first child (stashed or not) with that name, or an empty NodePath.
   NodePath find(const std::string& name) const;
-  // Removes every child (stashed or not) with that name; returns how many.
+  // Removes every child (stashed or not) with that name, and their batch; returns how many.
   int remove_children_named(const std::string& name) const;
+  // Draws every child with that name as one merged mesh per render state, while each stays
+  // a node of its own for everything else. The children must not move or change while
+  // batched; removing them by name drops the batch. Calling again rebuilds it.
+  void batch_children_named(const std::string& name) const;
+  bool is_batched() const { return node_->batched; }
 
   void set_pos(double x, double y, double z) const;
   void set_pos(const osg::Vec3d& pos) const;
@@ -115,6 +122,8 @@ class NodePath {
   void set_texture(osg::Texture2D* texture) const;
   // The texture set on this node itself, or null.
   osg::Texture2D* get_texture() const;
+  // Opaque geometry below this node is drawn after that of lower orders (default 0).
+  void set_bin(int order) const;
   // Blends by alpha and draws after opaque geometry.
   void set_transparency() const;
   bool has_transparency() const;

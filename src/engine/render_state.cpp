@@ -35,33 +35,38 @@ uniform vec4 flat_color;
 varying vec2 uv;
 varying vec4 vertex_color;
 #ifdef LIT
-const int MAX_LIGHTS = 8;
+// One program per count of lights, so that the loops unroll: a software rasteriser pays
+// for every iteration of a loop with a run-time bound.
 uniform bool lighting;
 uniform vec3 ambient;
-uniform int directional_count;
-uniform vec3 directional_direction[MAX_LIGHTS];
-uniform vec3 directional_color[MAX_LIGHTS];
-uniform int point_count;
-uniform vec3 point_position[MAX_LIGHTS];
-uniform vec3 point_color[MAX_LIGHTS];
-uniform vec3 point_attenuation[MAX_LIGHTS];
+#if DIRECTIONAL_LIGHTS > 0
+uniform vec3 directional_direction[DIRECTIONAL_LIGHTS];
+uniform vec3 directional_color[DIRECTIONAL_LIGHTS];
+#endif
+#if POINT_LIGHTS > 0
+uniform vec3 point_position[POINT_LIGHTS];
+uniform vec3 point_color[POINT_LIGHTS];
+uniform vec3 point_attenuation[POINT_LIGHTS];
+#endif
 varying vec3 eye_position;
 varying vec3 eye_normal;
 
 vec3 light_at(vec3 n) {
   vec3 light = ambient;
-  for (int i = 0; i < MAX_LIGHTS; ++i) {
-    if (i >= directional_count) break;
+#if DIRECTIONAL_LIGHTS > 0
+  for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
     light += directional_color[i] * max(dot(n, -directional_direction[i]), 0.0);
   }
-  for (int i = 0; i < MAX_LIGHTS; ++i) {
-    if (i >= point_count) break;
+#endif
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 to_light = point_position[i] - eye_position;
     float d = length(to_light);
     vec3 k = point_attenuation[i];
     float falloff = 1.0 / (k.x + k.y * d + k.z * d * d);
     light += point_color[i] * falloff * max(dot(n, to_light / max(d, 1e-4)), 0.0);
   }
+#endif
   return light;
 }
 #endif
@@ -84,10 +89,12 @@ osg::ref_ptr<osg::Program> make_program(const char* name, const std::string& def
   return program;
 }
 
-osg::Uniform* array_uniform(osg::StateSet& state, const char* name) {
+// A vec3 array uniform of exactly `size` elements (at least one: GLSL has no empty arrays).
+osg::Uniform* array_uniform(osg::StateSet& state, const char* name, int size) {
   osg::Uniform* uniform = state.getUniform(name);
-  if (!uniform) {
-    uniform = new osg::Uniform(osg::Uniform::FLOAT_VEC3, name, LightUniforms::MAX_LIGHTS);
+  const unsigned elements = static_cast<unsigned>(std::max(size, 1));
+  if (!uniform || uniform->getNumElements() != elements) {
+    uniform = new osg::Uniform(osg::Uniform::FLOAT_VEC3, name, elements);
     state.addUniform(uniform);
   }
   return uniform;
@@ -106,29 +113,31 @@ void set_uniform(osg::StateSet& state, const char* name, const T& value) {
 
 osg::ref_ptr<osg::Program> make_scene_program() { return make_program("scene", ""); }
 
-osg::ref_ptr<osg::Program> make_lit_program() { return make_program("lit", "#define LIT\n"); }
+osg::ref_ptr<osg::Program> make_lit_program(int directional_lights, int point_lights) {
+  return make_program("lit", "#define LIT\n#define DIRECTIONAL_LIGHTS " +
+                                 std::to_string(directional_lights) + "\n#define POINT_LIGHTS " +
+                                 std::to_string(point_lights) + "\n");
+}
 
 void install_lit_program(osg::StateSet& state) {
-  state.setAttributeAndModes(make_lit_program().get());
+  state.setAttributeAndModes(make_lit_program(0, 0).get());
   set_light_uniforms(state, LightUniforms());
 }
 
 void set_light_uniforms(osg::StateSet& state, const LightUniforms& lights) {
   set_uniform(state, "lighting", lights.any);
   set_uniform(state, "ambient", lights.ambient);
-  const int directional = std::min<int>(lights.directional.size(), LightUniforms::MAX_LIGHTS);
-  set_uniform(state, "directional_count", directional);
-  osg::Uniform* directions = array_uniform(state, "directional_direction");
-  osg::Uniform* directional_colors = array_uniform(state, "directional_color");
+  const int directional = static_cast<int>(lights.directional.size());
+  osg::Uniform* directions = array_uniform(state, "directional_direction", directional);
+  osg::Uniform* directional_colors = array_uniform(state, "directional_color", directional);
   for (int i = 0; i < directional; ++i) {
     directions->setElement(i, lights.directional[i].first);
     directional_colors->setElement(i, lights.directional[i].second);
   }
-  const int points = std::min<int>(lights.points.size(), LightUniforms::MAX_LIGHTS);
-  set_uniform(state, "point_count", points);
-  osg::Uniform* positions = array_uniform(state, "point_position");
-  osg::Uniform* point_colors = array_uniform(state, "point_color");
-  osg::Uniform* attenuations = array_uniform(state, "point_attenuation");
+  const int points = static_cast<int>(lights.points.size());
+  osg::Uniform* positions = array_uniform(state, "point_position", points);
+  osg::Uniform* point_colors = array_uniform(state, "point_color", points);
+  osg::Uniform* attenuations = array_uniform(state, "point_attenuation", points);
   for (int i = 0; i < points; ++i) {
     positions->setElement(i, lights.points[i].position);
     point_colors->setElement(i, lights.points[i].color);

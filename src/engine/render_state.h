@@ -12,14 +12,13 @@ namespace engine {
 
 // The program drawn under the 3D root: texture x vertex colour x flat colour, alpha kept.
 osg::ref_ptr<osg::Program> make_scene_program();
-// The per-pixel lit program: as the scene program, times the light reaching each pixel from
-// the lights set by set_light_uniforms (unlit while no light is on).
-osg::ref_ptr<osg::Program> make_lit_program();
+// The per-pixel lit program for that many lights: as the scene program, times the light
+// reaching each pixel from the lights set by set_light_uniforms (unlit while no light is on).
+osg::ref_ptr<osg::Program> make_lit_program(int directional_lights, int point_lights);
 void install_lit_program(osg::StateSet& state);
 
 // Lights in eye space, as the lit program takes them.
 struct LightUniforms {
-  static constexpr int MAX_LIGHTS = 8;
   bool any = false;
   osg::Vec3 ambient;
   std::vector<std::pair<osg::Vec3, osg::Vec3>> directional;  // direction of travel, colour

@@ -26,6 +26,8 @@ void build_cell_surface(engine::Application* base, const engine::NodePath& own,
   }
   model.set_texture(base->loader().load_texture(texture).get());
   model.flatten_strong();
+  // Drawn after the walls, which hide much of it in play: less shading per frame.
+  model.set_bin(1);
   model.reparent_to(own);
   own.reparent_to(base->render());
   own.set_pos(0, 0, node_z);

@@ -275,6 +275,8 @@ void Main::_setup_blocks(double alpha) {
       _goal_logo->set_pos(x, y, 1);
     }
   }
+  // Thousands of wall nodes draw as one mesh per wall model; they stay nodes of their own.
+  render().batch_children_named("wall");
 }
 
 void Main::_set_player_camera() {

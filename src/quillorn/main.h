@@ -25,7 +25,7 @@ class Main : public engine::Application {
   explicit Main(engine::WindowMode mode = engine::WindowMode::windowed);
 
  private:
-  friend struct MainProbe;  // tests read the scene state
+  friend struct MainProbe;  // tests and benchmarks read and steer the scene state
 
   // Lays a trail tile on the cell just reached (start, goal and tiled cells excepted).
   void _mark_on_floor(LPoint2i current_pos);

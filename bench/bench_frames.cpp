@@ -1,0 +1,61 @@
+// Frame time of the largest maze in a real window: behind the player above ground and
+// underground, and the overview of the whole maze.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "quillorn/main.h"
+
+namespace quillorn {
+
+// Drives the game to the views to be timed.
+struct MainProbe {
+  static void enter(Main& main, GameScene scene) {
+    main._next_scene = scene;
+    main.step_frame();
+  }
+  static void overview(Main& main) {
+    main._mark_floors_for_overview();
+    main._set_lights(false);
+    main._set_overhead_camera();
+  }
+};
+
+namespace {
+
+enum class View { above_ground, underground, overview };
+
+void BM_FrameTime63(benchmark::State& state) {
+  const auto view = static_cast<View>(state.range(0));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("quillorn-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::ofstream("config.json") << R"({"map_size": 3, "location": )"
+                               << (view == View::underground ? 1 : 0) << "}";
+  {
+    Main app;
+    app.step_frame();
+    MainProbe::enter(app, GameScene::PLAYING);
+    if (view == View::overview) MainProbe::overview(app);
+    app.step_frame();  // warm up: textures and buffers reach the GPU
+    for (auto _ : state) app.step_frame();
+    state.counters["fps"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FrameTime63)
+    ->ArgName("view")
+    ->Arg(static_cast<int>(View::above_ground))
+    ->Arg(static_cast<int>(View::underground))
+    ->Arg(static_cast<int>(View::overview))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace quillorn

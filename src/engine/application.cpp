@@ -44,7 +44,11 @@ osg::ref_ptr<osg::Camera> make_2d_camera(int order, bool clear_depth) {
 }  // namespace
 
 Application::Application(WindowMode mode)
-    : loader_(Loader::default_search_path()), task_mgr_(clock_) {
+    : loader_(Loader::default_search_path()),
+      audio_device_(mode == WindowMode::windowed),
+      music_manager_(AudioManager::Kind::music, audio_device_),
+      sfx_manager_(AudioManager::Kind::effects, audio_device_),
+      task_mgr_(clock_) {
   build_scene_graph();
   if (mode == WindowMode::windowed) open_window();
 }
@@ -54,7 +58,8 @@ Application::~Application() {
   graphics_window_ = nullptr;
   if (gl_context_) SDL_GL_DeleteContext(gl_context_);
   if (window_) SDL_DestroyWindow(window_);
-  if (sdl_started_) SDL_Quit();
+  // Audio closes with its own members, after this.
+  if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Application::build_scene_graph() {
@@ -144,6 +149,8 @@ void Application::step_frame() {
   task_mgr_.step();
   if (exit_status_) return;
   draw();
+  music_manager_.update();
+  sfx_manager_.update();
 }
 
 void Application::dispatch(const std::string& name) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/clock_object.h"
 #include "engine/lens.h"
 #include "engine/loader.h"
@@ -97,6 +98,10 @@ class Application {
   TaskManager& task_mgr() { return task_mgr_; }
   Messenger& messenger() { return messenger_; }
   ClockObject& clock() { return clock_; }
+  // Music plays one sound at a time; effects any number. Windowed runs use the real audio
+  // device when one opens, headless runs the silent driver.
+  AudioManager& music_manager() { return music_manager_; }
+  AudioManager& sfx_manager() { return sfx_manager_; }
 
   // The font every new text uses; may be null (OSG's built-in font).
   osgText::Font* default_font() const { return default_font_.get(); }
@@ -136,6 +141,9 @@ class Application {
   osg::Vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
 
   Loader loader_;
+  AudioDevice audio_device_;
+  AudioManager music_manager_;
+  AudioManager sfx_manager_;
   ClockObject clock_;
   TaskManager task_mgr_;
   Messenger messenger_;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/text_label.h"
 #include "quillorn/block.h"
 #include "quillorn/compass.h"
@@ -14,6 +16,7 @@
 #include "quillorn/placeholder.h"
 #include "quillorn/player.h"
 #include "quillorn/random_source.h"
+#include "quillorn/sound_scene.h"
 
 namespace quillorn {
 
@@ -47,12 +50,42 @@ class Main : public engine::Application {
   void _set_player_to_starting_position();
   double _get_distance_to_goal() const;
   void _set_overhead_camera();
+
+  // Sounds.
+  std::map<SoundScene, engine::AudioSound> _load_sounds();
+  // Every sound at base_volume x its factor / 100, at most 1.
+  void _set_volume_for_all_sounds(int base_volume);
+  // Silences all music, then plays `scene`: looping if it is music, once if an effect.
+  void _play_bgm(SoundScene scene);
+  void _stop_all_bgm();
+
+  // Movement: one cell or one quarter turn per key press.
+  void _accept_key_events();
+  void _ignore_key_events();
+  void _on_arrow_up_pressed();
+  void _on_arrow_down_pressed();
+  void _on_arrow_left_pressed();
+  void _on_arrow_right_pressed();
+  // Starts a step one cell in `direction` if that cell is open.
+  void _move_back_or_forth(Direction direction);
+  engine::TaskStatus _update_position(LPoint2i target_pos, Direction direction);
+  // Has (x, y) reached or passed the target cell's centre along `direction`?
+  bool _is_exceeded(LPoint2i target_pos, Direction direction, double x, double y) const;
+  // Starts a quarter turn: -1 left, 1 right.
+  void _turn_left_or_right(int sign);
+  engine::TaskStatus _update_rotation(double heading, double angular_velocity);
+  void _give_up();
+  // Arrow presses start nothing while a step or turn runs, or once the goal is reached.
+  bool _is_moving_locked() const { return _key_pressed || _is_arrived; }
   // The first start and goal cells in map order; every maze has one of each.
   const Block& _start_block() const;
   const Block& _goal_block() const;
 
   static constexpr int WIDTH = 800;
   static constexpr int HEIGHT = 600;
+  static constexpr double SLIDE_SPEED = 20.0;  // world units per second: a cell in 0.1 s
+  static constexpr double TURN_SPEED = 700.0;  // degrees per second
+  static constexpr double TURN_HEAD_ANGLE = 20.0;
 
   void _set_window();
   void _set_default_font();
@@ -86,6 +119,7 @@ class Main : public engine::Application {
   MazeMap _map;
   std::optional<Player> _player;
   std::optional<FloatingLogo> _goal_logo;
+  std::map<SoundScene, engine::AudioSound> _sounds;
   std::optional<Compass> _compass;
 
   Placeholder _title_screen;

@@ -33,6 +33,19 @@ struct MainProbe {
   static const BasicDayLight& day_light(const Main& main) { return *main._directional_light; }
   static const PlayerLamp& player_lamp(const Main& main) { return *main._player_lamp; }
   static const GoalLamp& goal_lamp(const Main& main) { return *main._goal_lamp; }
+  static const engine::AudioSound& sound(const Main& main, SoundScene scene) {
+    return main._sounds.at(scene);
+  }
+  static void set_volume_for_all_sounds(Main& main, int volume) {
+    main._set_volume_for_all_sounds(volume);
+  }
+  static void play_bgm(Main& main, SoundScene scene) { main._play_bgm(scene); }
+  static void stop_all_bgm(Main& main) { main._stop_all_bgm(); }
+  static bool key_pressed(const Main& main) { return main._key_pressed; }
+  static bool is_arrived(const Main& main) { return main._is_arrived; }
+  static bool is_starting_timer(const Main& main) { return main._is_starting_timer; }
+  static double start_time(const Main& main) { return main._start_time; }
+  static double time_taken(const Main& main) { return main._time_taken; }
 };
 
 }  // namespace quillorn

@@ -8,6 +8,7 @@ import character  # noqa: E402
 import images  # noqa: E402
 import make_icon  # noqa: E402
 import models  # noqa: E402
+import sounds  # noqa: E402
 import textures  # noqa: E402
 
 
@@ -19,6 +20,7 @@ def main() -> None:
     images.main(out_dir)
     images.compasses(out_dir)
     character.main(out_dir)
+    sounds.main(out_dir)
 
 
 if __name__ == "__main__":

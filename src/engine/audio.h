@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Loader;
+
+// The audio output: a real device when one opens, otherwise the silent "dummy" driver, so
+// that sounds keep their states and the game runs the same without speakers.
+class AudioDevice {
+ public:
+  // `prefer_real_device` false goes straight to the silent driver (tests, headless runs).
+  explicit AudioDevice(bool prefer_real_device);
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  // Sounds can be loaded and mixed (on a real or the silent driver).
+  bool is_open() const { return open_; }
+  // The driver in use ("dummy" when silent), or "" when none opened.
+  const std::string& driver() const { return driver_; }
+
+ private:
+  bool open_ = false;
+  bool subsystem_ = false;
+  std::string driver_;
+};
+
+// One loaded sound. Copies share it. A sound that could not be loaded is silent: playing,
+// stopping and volume changes are accepted and do nothing audible.
+class AudioSound {
+ public:
+  enum class Status { bad, ready, playing };
+  struct Impl;
+
+  AudioSound() = default;
+  explicit AudioSound(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+  // Starts from the beginning, also when already playing.
+  void play() const;
+  void stop() const;
+  void set_loop(bool loop) const;
+  bool get_loop() const;
+  // 0..1, effective at once, also while playing; values above 1 play as 1.
+  void set_volume(double volume) const;
+  double get_volume() const;
+  Status status() const;
+
+ private:
+  std::shared_ptr<Impl> impl_;
+};
+
+// Loads and keeps sounds of one kind. The music manager plays one sound at a time:
+// starting one stops any other it holds. The effects manager has no such limit.
+class AudioManager {
+ public:
+  enum class Kind { music, effects };
+  AudioManager(Kind kind, const AudioDevice& device);
+  ~AudioManager();
+  AudioManager(const AudioManager&) = delete;
+  AudioManager& operator=(const AudioManager&) = delete;
+
+  // A sound read from the asset `relative`; silent (and reported once) when the file cannot
+  // be read or there is no audio.
+  AudioSound get_sound(const Loader& loader, const std::string& relative);
+  void stop_all_sounds();
+  // Once per frame: notices sounds that have finished.
+  void update();
+
+ private:
+  Kind kind_;
+  const AudioDevice& device_;
+  std::vector<std::shared_ptr<AudioSound::Impl>> sounds_;
+  std::shared_ptr<AudioSound::Impl*> current_music_;
+};
+
+}  // namespace engine

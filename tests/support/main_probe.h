@@ -20,6 +20,8 @@ struct MainProbe {
   static void turn_logo_towards_player(Main& main) { main._turn_logo_towards_player(); }
   static void mark_floors_for_overview(Main& main) { main._mark_floors_for_overview(); }
   static void set_map(Main& main, MazeMap map) { main._map = std::move(map); }
+  static void render_remove_maze(Main& main) { main._remove_node_paths(); }
+  static void setup_blocks(Main& main) { main._setup_blocks(0.5); }
   static void set_lights(Main& main, bool underground) { main._set_lights(underground); }
   static void update_compass(Main& main) { main._update_compass(); }
   static void set_player_to_starting_position(Main& main) {

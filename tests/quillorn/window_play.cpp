@@ -1,0 +1,100 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+#include "support/main_probe.h"
+#include "support/screenshots.h"
+#include "support/temp_dir.h"
+
+namespace quillorn {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::WorkingDirectory;
+
+// The cells from the start to the goal, found by a breadth-first search over open cells.
+std::vector<LPoint2i> path_to_goal(const MazeMap& map) {
+  std::map<std::pair<int, int>, LPoint2i> came_from;
+  std::deque<LPoint2i> queue{{1, 1}};
+  came_from[{1, 1}] = {1, 1};
+  LPoint2i goal{0, 0};
+  while (!queue.empty()) {
+    const LPoint2i cell = queue.front();
+    queue.pop_front();
+    if (map.at(cell).is_goal) {
+      goal = cell;
+      break;
+    }
+    for (const LVector2i step : DIRECTION_VECTORS) {
+      const LPoint2i next{cell.x + step.x, cell.y + step.y};
+      if (map.at(next).wall() || came_from.count({next.x, next.y})) continue;
+      came_from[{next.x, next.y}] = cell;
+      queue.push_back(next);
+    }
+  }
+  std::vector<LPoint2i> path{goal};
+  while (!(path.back() == LPoint2i{1, 1})) {
+    path.push_back(came_from.at({path.back().x, path.back().y}));
+  }
+  return {path.rbegin(), path.rend()};
+}
+
+void push_key(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+TEST(Play, WalkingA13MazeFromStartToGoalWithRealKeys) {
+  TempDir dir;
+  WorkingDirectory cwd(dir.path());
+  Main app;
+  app.step_frame();  // TITLE
+  MainProbe::request_scene(app, GameScene::PLAYING);
+  app.step_frame();
+  ASSERT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
+
+  const auto path = path_to_goal(MainProbe::map(app));
+  Player& player = MainProbe::player(app);
+  // A key press, then frames until its step or turn is over (a slow frame may finish it at
+  // once: motion follows the frame time).
+  const auto act = [&](SDL_Keycode key) {
+    push_key(key);
+    app.step_frame();
+    for (int frames = 0; MainProbe::key_pressed(app); ++frames) {
+      ASSERT_LT(frames, 600) << "a step or turn never ended";
+      app.step_frame();
+    }
+  };
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const LVector2i want{path[i].x - path[i - 1].x, path[i].y - path[i - 1].y};
+    // Turn the shorter way until facing the next cell, then step.
+    while (!(direction_vector(player.direction) == want)) {
+      const Direction before = player.direction;
+      const LVector2i right = direction_vector(turn(player.direction, 1));
+      act(right == want ? SDLK_RIGHT : SDLK_LEFT);
+      ASSERT_NE(player.direction, before) << "a turn key did nothing";
+    }
+    act(SDLK_UP);
+    ASSERT_EQ(player.position, path[i]);
+  }
+  EXPECT_TRUE(MainProbe::is_arrived(app));
+  app.step_frame();  // the frame task sees the arrival
+  app.step_frame();  // and enters FINISHED
+  EXPECT_EQ(MainProbe::current_scene(app), GameScene::FINISHED);
+  EXPECT_GT(MainProbe::time_taken(app), 0.0);
+  const auto image = app.screenshot();
+  ASSERT_TRUE(image);
+  testing_support::save_screenshot(*image, "arrived_at_goal");
+}
+
+}  // namespace
+}  // namespace quillorn

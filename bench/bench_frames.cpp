@@ -30,8 +30,8 @@ enum class View { above_ground, underground, overview };
 
 void BM_FrameTime63(benchmark::State& state) {
   const auto view = static_cast<View>(state.range(0));
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("quillorn-bench-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("quillorn-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);

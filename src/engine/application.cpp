@@ -2,9 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+
 #include <osg/Depth>
 #include <osg/StateSet>
-
 #include <stdexcept>
 
 #include "engine/render_state.h"
@@ -244,15 +244,18 @@ void Application::request_properties(const WindowProperties& properties) {
     graphics_window_->resized(0, 0, width, height);
     viewer_->getCamera()->setViewport(0, 0, width, height);
   }
-  if (properties.fixed_size) SDL_SetWindowResizable(window_, *properties.fixed_size ? SDL_FALSE : SDL_TRUE);
-  if (properties.cursor_hidden) SDL_ShowCursor(*properties.cursor_hidden ? SDL_DISABLE : SDL_ENABLE);
+  if (properties.fixed_size)
+    SDL_SetWindowResizable(window_, *properties.fixed_size ? SDL_FALSE : SDL_TRUE);
+  if (properties.cursor_hidden)
+    SDL_ShowCursor(*properties.cursor_hidden ? SDL_DISABLE : SDL_ENABLE);
   if (properties.icon_filename) {
     if (const auto path = loader_.find(*properties.icon_filename)) {
       if (SDL_Surface* icon = IMG_Load(path->c_str())) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
       } else {
-        loader_.report_failure(*properties.icon_filename, std::string("cannot be read: ") + IMG_GetError());
+        loader_.report_failure(*properties.icon_filename,
+                               std::string("cannot be read: ") + IMG_GetError());
       }
     }
   }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <deque>
+#include <map>
+#include <optional>
 #include <osg/Camera>
 #include <osg/Group>
 #include <osg/Image>
@@ -7,10 +10,6 @@
 #include <osg/Vec4>
 #include <osgText/Font>
 #include <osgViewer/Viewer>
-
-#include <deque>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "engine/audio.h"

@@ -17,8 +17,7 @@ NodePath CardMaker::generate() const {
   if (!prototype_) prototype_ = make_geometry();
   // A geometry of its own (a node shared by thousands of parents is slow to detach), over
   // the shared arrays.
-  osg::ref_ptr<osg::Geometry> geometry =
-      new osg::Geometry(*prototype_, osg::CopyOp::SHALLOW_COPY);
+  osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry(*prototype_, osg::CopyOp::SHALLOW_COPY);
   NodePath card(name_);
   card.node()->addChild(geometry.get());
   return card;

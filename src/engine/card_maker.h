@@ -1,7 +1,6 @@
 #pragma once
 
 #include <osg/Geometry>
-
 #include <string>
 
 #include "engine/node_path.h"

@@ -1,12 +1,12 @@
 #include "engine/character.h"
 
 #include <assimp/postprocess.h>
-#include <osg/Geode>
-#include <osg/NodeCallback>
 
 #include <assimp/Importer.hpp>
 #include <iostream>
 #include <map>
+#include <osg/Geode>
+#include <osg/NodeCallback>
 #include <stdexcept>
 
 namespace engine {
@@ -34,7 +34,7 @@ struct Character::Skin : osg::Referenced {
   struct Joint {
     std::string name;
     int parent = -1;
-    osg::Matrixd rest;  // local, glTF frame
+    osg::Matrixd rest;    // local, glTF frame
     osg::Matrixd offset;  // inverse bind, glTF frame
     osg::ref_ptr<EngineNode> control;
   };
@@ -82,8 +82,8 @@ struct Character::Skin : osg::Referenced {
         for (const Influence& influence : mesh.influences[v]) {
           const osg::Matrixd& m = skinning[influence.joint];
           position += (osg::Vec3d(mesh.bind_vertices[v]) * m) * influence.weight;
-          normal += osg::Matrixd::transform3x3(osg::Vec3d(mesh.bind_normals[v]), m) *
-                    influence.weight;
+          normal +=
+              osg::Matrixd::transform3x3(osg::Vec3d(mesh.bind_normals[v]), m) * influence.weight;
         }
         normal.normalize();
         (*vertices)[v] = position;
@@ -117,9 +117,9 @@ Character::Character(const std::string& name, const std::filesystem::path& path,
                      const TextureSource& textures)
     : NodePath(name), skin_(new Skin) {
   Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(
-      path.string(), aiProcess_Triangulate | aiProcess_GenSmoothNormals |
-                         aiProcess_LimitBoneWeights | aiProcess_SortByPType);
+  const aiScene* scene =
+      importer.ReadFile(path.string(), aiProcess_Triangulate | aiProcess_GenSmoothNormals |
+                                           aiProcess_LimitBoneWeights | aiProcess_SortByPType);
   if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
     throw std::runtime_error(importer.GetErrorString());
   }
@@ -147,10 +147,9 @@ Character::Character(const std::string& name, const std::filesystem::path& path,
     for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
       skinned.bind_vertices.emplace_back(mesh.mVertices[v].x, mesh.mVertices[v].y,
                                          mesh.mVertices[v].z);
-      skinned.bind_normals.push_back(mesh.HasNormals() ? osg::Vec3(mesh.mNormals[v].x,
-                                                                   mesh.mNormals[v].y,
-                                                                   mesh.mNormals[v].z)
-                                                       : osg::Vec3(0, 1, 0));
+      skinned.bind_normals.push_back(
+          mesh.HasNormals() ? osg::Vec3(mesh.mNormals[v].x, mesh.mNormals[v].y, mesh.mNormals[v].z)
+                            : osg::Vec3(0, 1, 0));
       if (mesh.HasTextureCoords(0)) {
         uvs->push_back(osg::Vec2(mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y));
       }
@@ -165,7 +164,8 @@ Character::Character(const std::string& name, const std::filesystem::path& path,
     skinned.geometry->setDataVariance(osg::Object::DYNAMIC);
     skinned.geometry->setVertexArray(vertices.get());
     skinned.geometry->setNormalArray(normals.get(), osg::Array::BIND_PER_VERTEX);
-    if (!uvs->empty()) skinned.geometry->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
+    if (!uvs->empty())
+      skinned.geometry->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
     skinned.geometry->addPrimitiveSet(triangles.get());
     skinned.geometry->setUseVertexBufferObjects(true);
     apply_gltf_material(*scene, *scene->mMaterials[mesh.mMaterialIndex], path, textures,
@@ -199,7 +199,9 @@ NodePath Character::control_joint(const NodePath& parent, const std::string& joi
   return control;
 }
 
-bool Character::has_joint(const std::string& joint) const { return skin_->by_name.count(joint) > 0; }
+bool Character::has_joint(const std::string& joint) const {
+  return skin_->by_name.count(joint) > 0;
+}
 
 void Character::update() const { skin_->update(); }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <osg/Geometry>
 #include <osg/Referenced>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 

@@ -5,7 +5,6 @@
 #include <osg/NodeVisitor>
 #include <osg/Transform>
 #include <osg/TriangleIndexFunctor>
-
 #include <vector>
 
 namespace engine {
@@ -61,12 +60,14 @@ class Collector : public osg::NodeVisitor {
   }
 
  private:
-  void push_state(const osg::StateSet* own) { states_.push_back(combine(states_.back().get(), own)); }
+  void push_state(const osg::StateSet* own) {
+    states_.push_back(combine(states_.back().get(), own));
+  }
 
   void add(const osg::ref_ptr<osg::StateSet>& state, const Piece& piece) {
     for (auto& batch : batches) {
-      const bool same = batch.state == state ||
-                        (batch.state && state && batch.state->compare(*state, true) == 0);
+      const bool same =
+          batch.state == state || (batch.state && state && batch.state->compare(*state, true) == 0);
       if (same) {
         batch.pieces.push_back(piece);
         return;
@@ -136,7 +137,8 @@ osg::ref_ptr<osg::Geometry> merge(const Batch& batch) {
   geometry->setNormalArray(normals.get(), osg::Array::BIND_PER_VERTEX);
   geometry->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
   geometry->setColorArray(colors.get(), osg::Array::BIND_PER_VERTEX);
-  geometry->addPrimitiveSet(new osg::DrawElementsUInt(GL_TRIANGLES, indices.begin(), indices.end()));
+  geometry->addPrimitiveSet(
+      new osg::DrawElementsUInt(GL_TRIANGLES, indices.begin(), indices.end()));
   geometry->setUseVertexBufferObjects(true);
   geometry->setStateSet(batch.state.get());
   return geometry;

@@ -2,7 +2,6 @@
 
 #include <osg/Geode>
 #include <osg/Group>
-
 #include <vector>
 
 namespace engine {

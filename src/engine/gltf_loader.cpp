@@ -3,12 +3,12 @@
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+
+#include <assimp/Importer.hpp>
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osgDB/ReadFile>
 #include <osgDB/Registry>
-
-#include <assimp/Importer.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -48,7 +48,8 @@ class Builder {
  private:
   void visit(const aiNode& node, const aiMatrix4x4& parent) {
     const aiMatrix4x4 world = parent * node.mTransformation;
-    for (unsigned i = 0; i < node.mNumMeshes; ++i) add_mesh(*scene_.mMeshes[node.mMeshes[i]], world);
+    for (unsigned i = 0; i < node.mNumMeshes; ++i)
+      add_mesh(*scene_.mMeshes[node.mMeshes[i]], world);
     for (unsigned i = 0; i < node.mNumChildren; ++i) visit(*node.mChildren[i], world);
   }
 
@@ -61,7 +62,8 @@ class Builder {
     osg::ref_ptr<osg::Vec2Array> uvs = new osg::Vec2Array;
     for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
       // Transform in glTF's frame, then swap axes.
-      const osg::Vec3d p = osg::Vec3d(mesh.mVertices[i].x, mesh.mVertices[i].y, mesh.mVertices[i].z) * matrix;
+      const osg::Vec3d p =
+          osg::Vec3d(mesh.mVertices[i].x, mesh.mVertices[i].y, mesh.mVertices[i].z) * matrix;
       vertices->push_back(to_game(aiVector3D(p.x(), p.y(), p.z())));
       if (mesh.HasNormals()) {
         osg::Vec3d n = osg::Matrixd::transform3x3(
@@ -87,7 +89,8 @@ class Builder {
     if (!uvs->empty()) geometry->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
     geometry->addPrimitiveSet(triangles.get());
     geometry->setUseVertexBufferObjects(true);
-    apply_gltf_material(scene_, *scene_.mMaterials[mesh.mMaterialIndex], path_, textures_, *geometry);
+    apply_gltf_material(scene_, *scene_.mMaterials[mesh.mMaterialIndex], path_, textures_,
+                        *geometry);
     geode_->addDrawable(geometry.get());
   }
 
@@ -101,8 +104,8 @@ class Builder {
 
 osg::Matrixd to_osg(const aiMatrix4x4& m) {
   // assimp matrices are column-vector; OSG multiplies row vectors.
-  return osg::Matrixd(m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2, m.a3, m.b3, m.c3, m.d3,
-                      m.a4, m.b4, m.c4, m.d4);
+  return osg::Matrixd(m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2, m.a3, m.b3, m.c3, m.d3, m.a4,
+                      m.b4, m.c4, m.d4);
 }
 
 const osg::Matrixd& gltf_to_game() {

@@ -3,22 +3,21 @@
 #include <assimp/material.h>
 #include <assimp/matrix4x4.h>
 #include <assimp/scene.h>
+
+#include <filesystem>
+#include <functional>
 #include <osg/Geometry>
 #include <osg/Matrixd>
 #include <osg/Node>
 #include <osg/Texture2D>
-
-#include <filesystem>
-#include <functional>
 #include <string>
 
 namespace engine {
 
 // Finds or makes the texture for a key (an image file's path, or "<model>*<n>" for an image
 // embedded in a model); `read` loads the image when the key is new. Null on failure.
-using TextureSource =
-    std::function<osg::ref_ptr<osg::Texture2D>(const std::string& key,
-                                               const std::function<osg::ref_ptr<osg::Image>()>& read)>;
+using TextureSource = std::function<osg::ref_ptr<osg::Texture2D>(
+    const std::string& key, const std::function<osg::ref_ptr<osg::Image>()>& read)>;
 
 // Reads a static glTF binary model into OSG geometry: meshes with their node transforms
 // baked in, base colours as vertex colours, base-colour textures (embedded or beside the

@@ -1,8 +1,7 @@
 #include "engine/lens.h"
 
-#include <osg/Math>
-
 #include <cmath>
+#include <osg/Math>
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include <osg/Vec3>
 #include <osg/Vec4>
-
 #include <string>
 
 #include "engine/light_data.h"

@@ -1,9 +1,8 @@
 #include "engine/loader.h"
 
+#include <iostream>
 #include <osgDB/ReadFile>
 #include <osgText/Font>
-
-#include <iostream>
 #include <stdexcept>
 #include <system_error>
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <osg/Texture2D>
-#include <osg/ref_ptr>
-#include <osgText/Font>
-
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <osg/Texture2D>
+#include <osg/ref_ptr>
+#include <osgText/Font>
 #include <set>
 #include <string>
 #include <vector>

@@ -1,8 +1,7 @@
 #include "engine/node_path.h"
 
-#include <osg/Math>
-
 #include <cmath>
+#include <osg/Math>
 
 #include "engine/flatten.h"
 #include "engine/lights.h"
@@ -176,7 +175,8 @@ osg::Vec3d NodePath::get_pos(const NodePath& other) const {
 }
 
 osg::Vec3d NodePath::get_relative_point(const NodePath& other, const osg::Vec3d& point) const {
-  const osg::Matrixd to_this = other.get_net_transform() * osg::Matrixd::inverse(get_net_transform());
+  const osg::Matrixd to_this =
+      other.get_net_transform() * osg::Matrixd::inverse(get_net_transform());
   return point * to_this;
 }
 
@@ -235,17 +235,15 @@ void NodePath::set_texture(osg::Texture2D* texture) const {
 osg::Texture2D* NodePath::get_texture() const {
   const osg::StateSet* state = node_->getStateSet();
   if (!state) return nullptr;
-  return dynamic_cast<osg::Texture2D*>(
-      const_cast<osg::StateAttribute*>(state->getTextureAttribute(0, osg::StateAttribute::TEXTURE)));
+  return dynamic_cast<osg::Texture2D*>(const_cast<osg::StateAttribute*>(
+      state->getTextureAttribute(0, osg::StateAttribute::TEXTURE)));
 }
 
 void NodePath::set_bin(int order) const {
   node_->getOrCreateStateSet()->setRenderBinDetails(order, "RenderBin");
 }
 
-void NodePath::set_transparency() const {
-  set_alpha_transparency(*node_->getOrCreateStateSet());
-}
+void NodePath::set_transparency() const { set_alpha_transparency(*node_->getOrCreateStateSet()); }
 
 bool NodePath::has_transparency() const {
   const osg::StateSet* state = node_->getStateSet();
@@ -275,7 +273,9 @@ bool light_state_is(const EngineNode& node, const EngineNode* light, bool on) {
 
 }  // namespace
 
-void NodePath::set_light(const NodePath& light) const { set_light_state(*node_, light.node(), true); }
+void NodePath::set_light(const NodePath& light) const {
+  set_light_state(*node_, light.node(), true);
+}
 
 void NodePath::set_light_off(const NodePath& light) const {
   set_light_state(*node_, light.node(), false);

@@ -5,7 +5,6 @@
 #include <osg/Vec3>
 #include <osg/Vec4>
 #include <osg/ref_ptr>
-
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,9 +1,8 @@
 #include "engine/render_state.h"
 
+#include <algorithm>
 #include <osg/BlendFunc>
 #include <osg/CullFace>
-
-#include <algorithm>
 #include <string>
 
 namespace engine {

@@ -4,7 +4,6 @@
 #include <osg/StateSet>
 #include <osg/Texture2D>
 #include <osg/Vec4>
-
 #include <utility>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL2/SDL.h>
+
 #include <osg/Image>
 #include <osgViewer/GraphicsWindow>
 

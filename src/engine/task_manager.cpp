@@ -8,8 +8,7 @@ void TaskManager::add(const std::string& name, TaskFunction fn) {
   tasks_.push_back(std::make_shared<Task>(Task{name, std::move(fn), 0.0, true}));
 }
 
-void TaskManager::do_method_later(double delay, const std::string& name,
-                                  std::function<void()> fn) {
+void TaskManager::do_method_later(double delay, const std::string& name, std::function<void()> fn) {
   auto once = [fn = std::move(fn)] {
     fn();
     return TaskStatus::done;

@@ -3,7 +3,6 @@
 #include <osg/Vec4>
 #include <osgText/Font>
 #include <osgText/Text>
-
 #include <string>
 
 #include "engine/node_path.h"

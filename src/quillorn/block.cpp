@@ -12,8 +12,8 @@ std::string wall_model_name(const Config& config, LPoint2i position) {
   const LPoint2i size = map_size_cells(config.map_size);
   const int half_x = size.x / 2;
   const int half_y = size.y / 2;
-  const bool border = position.x == 0 || position.y == 0 || position.x == size.x - 1 ||
-                      position.y == size.y - 1;
+  const bool border =
+      position.x == 0 || position.y == 0 || position.x == size.x - 1 || position.y == size.y - 1;
   if (config.hints == Hints::WITH_HINTS && border) return "concrete_wall";
   if (position.x < half_x) return position.y < half_y ? "brick_wall_1" : "brick_wall_2";
   return position.y < half_y ? "brick_wall_4" : "brick_wall_3";

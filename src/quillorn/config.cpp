@@ -1,12 +1,11 @@
 #include "quillorn/config.h"
 
-#include <nlohmann/json.hpp>
-
 #include <unistd.h>
 
 #include <cstdio>
-#include <limits>
 #include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
 
@@ -77,7 +76,8 @@ Config parse_config(std::string_view text) {
   if (const auto it = root.find("bgm_volume"); it != root.end() && it->is_number_integer()) {
     // Out-of-range volumes are kept: the slider and the volume rule clamp them.
     const auto volume = it->get<long long>();
-    if (volume >= std::numeric_limits<int>::min() && volume <= std::numeric_limits<int>::max()) config.bgm_volume = static_cast<int>(volume);
+    if (volume >= std::numeric_limits<int>::min() && volume <= std::numeric_limits<int>::max())
+      config.bgm_volume = static_cast<int>(volume);
   }
   if (const auto it = root.find("records"); it != root.end() && it->is_object()) {
     for (const auto& [key, value] : it->items()) config.records[key] = read_best_times(value);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <nlohmann/ordered_map.hpp>
-
 #include <filesystem>
+#include <nlohmann/ordered_map.hpp>
 #include <string>
 #include <string_view>
 #include <utility>

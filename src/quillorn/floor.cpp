@@ -9,9 +9,9 @@ Floor::Floor(engine::Application* base, LPoint2i map_size) : engine::NodePath("f
   build_cell_surface(base, *this, map_size, "model_floor", "textures/floor.jpg", -90.0, 0.0, 0.0);
 }
 
-void build_cell_surface(engine::Application* base, const engine::NodePath& own,
-                        LPoint2i map_size, const std::string& model_name,
-                        const std::string& texture, double pitch, double card_z, double node_z) {
+void build_cell_surface(engine::Application* base, const engine::NodePath& own, LPoint2i map_size,
+                        const std::string& model_name, const std::string& texture, double pitch,
+                        double card_z, double node_z) {
   if (!base) return;
   const engine::NodePath model(model_name);
   engine::CardMaker card_maker("card");

@@ -17,8 +17,8 @@ class Floor : public engine::NodePath {
 
 // What a floor and a ceiling have in common: a node `node_name` at height `node_z` holding a
 // model node `model_name` of cards turned to `pitch` at height `card_z`, textured.
-void build_cell_surface(engine::Application* base, const engine::NodePath& own,
-                        LPoint2i map_size, const std::string& model_name,
-                        const std::string& texture, double pitch, double card_z, double node_z);
+void build_cell_surface(engine::Application* base, const engine::NodePath& own, LPoint2i map_size,
+                        const std::string& model_name, const std::string& texture, double pitch,
+                        double card_z, double node_z);
 
 }  // namespace quillorn

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <stdexcept>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
-#include "quillorn/constants.h"
 #include "quillorn/ceiling.h"
+#include "quillorn/constants.h"
 #include "quillorn/floor.h"
 #include "quillorn/helper.h"
 #include "quillorn/map_creator.h"
@@ -19,8 +19,7 @@ namespace {
 
 // Seconds on the monotonic clock that times a game.
 double monotonic_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace

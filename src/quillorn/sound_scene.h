@@ -33,9 +33,9 @@ inline constexpr std::string_view DOVA_SYNDROME_URL = "https://dova-s.jp/";
 inline constexpr std::string_view MAOUDAMASHII_URL = "https://maou.audio/";
 
 inline constexpr std::array<SoundScene, 10> ALL_SOUND_SCENES{
-    SoundScene::BGM_TITLE,     SoundScene::BGM_ABOVE_GROUND, SoundScene::BGM_UNDERGROUND,
-    SoundScene::BGM_OVERVIEW,  SoundScene::SE_FINISHED,      SoundScene::SE_GIVE_UP,
-    SoundScene::SE_FOOTSTEP,   SoundScene::SE_RANK_IN,       SoundScene::SE_TRANSITION,
+    SoundScene::BGM_TITLE,    SoundScene::BGM_ABOVE_GROUND, SoundScene::BGM_UNDERGROUND,
+    SoundScene::BGM_OVERVIEW, SoundScene::SE_FINISHED,      SoundScene::SE_GIVE_UP,
+    SoundScene::SE_FOOTSTEP,  SoundScene::SE_RANK_IN,       SoundScene::SE_TRANSITION,
     SoundScene::SE_SELECTION};
 
 inline constexpr std::string_view DOVA_SYNDROME = "DOVA-SYNDROME";
@@ -45,16 +45,16 @@ namespace detail {
 constexpr std::string_view dova = DOVA_SYNDROME;
 constexpr std::string_view maou = MAOUDAMASHII;
 inline constexpr std::array<SoundSceneInfo, 10> SOUND_TABLE{{
-      {"gambaro_no_theme.mp3", "bgm", 1.0, "がんばろうのテーマ", dova, DOVA_SYNDROME_URL},
-      {"Clav_Dungeon.mp3", "bgm", 1.5, "Clav Dungeon", dova, DOVA_SYNDROME_URL},
-      {"kodoku_na_seigi.mp3", "bgm", 1.5, "孤独な正義", dova, DOVA_SYNDROME_URL},
-      {"maou_bgm_cyber13.mp3", "bgm", 1.0, "サイバー13", maou, MAOUDAMASHII_URL},
-      {"eiko_no_fanfare.mp3", "se", 2.5, "栄光のファンファーレ", dova, DOVA_SYNDROME_URL},
-      {"maou_se_jingle01.mp3", "se", 1.0, "ジングル01", maou, MAOUDAMASHII_URL},
-      {"maou_se_sound_footstep02.mp3", "se", 2.0, "足音02", maou, MAOUDAMASHII_URL},
-      {"maou_se_onepoint16.mp3", "se", 1.0, "ワンポイント16", maou, MAOUDAMASHII_URL},
-      {"maou_se_onepoint15.mp3", "se", 1.0, "ワンポイント15", maou, MAOUDAMASHII_URL},
-      {"maou_se_system46.mp3", "se", 0.5, "システム46", maou, MAOUDAMASHII_URL},
+    {"gambaro_no_theme.mp3", "bgm", 1.0, "がんばろうのテーマ", dova, DOVA_SYNDROME_URL},
+    {"Clav_Dungeon.mp3", "bgm", 1.5, "Clav Dungeon", dova, DOVA_SYNDROME_URL},
+    {"kodoku_na_seigi.mp3", "bgm", 1.5, "孤独な正義", dova, DOVA_SYNDROME_URL},
+    {"maou_bgm_cyber13.mp3", "bgm", 1.0, "サイバー13", maou, MAOUDAMASHII_URL},
+    {"eiko_no_fanfare.mp3", "se", 2.5, "栄光のファンファーレ", dova, DOVA_SYNDROME_URL},
+    {"maou_se_jingle01.mp3", "se", 1.0, "ジングル01", maou, MAOUDAMASHII_URL},
+    {"maou_se_sound_footstep02.mp3", "se", 2.0, "足音02", maou, MAOUDAMASHII_URL},
+    {"maou_se_onepoint16.mp3", "se", 1.0, "ワンポイント16", maou, MAOUDAMASHII_URL},
+    {"maou_se_onepoint15.mp3", "se", 1.0, "ワンポイント15", maou, MAOUDAMASHII_URL},
+    {"maou_se_system46.mp3", "se", 0.5, "システム46", maou, MAOUDAMASHII_URL},
 }};
 }  // namespace detail
 

@@ -61,8 +61,7 @@ TEST_F(HeadlessMain, EscapeEndsAtOnceWithStatusZeroAndSavesNothing) {
     app.step_frame();
     ASSERT_EQ(app.exit_status(), 0);
     // The frame stopped at the handler: the update task did not run in it.
-    EXPECT_EQ(MainProbe::current_scene(app),
-              after_title ? GameScene::TITLE : GameScene::RANKING);
+    EXPECT_EQ(MainProbe::current_scene(app), after_title ? GameScene::TITLE : GameScene::RANKING);
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(read_file("config.json"), stored);
   }
@@ -86,9 +85,9 @@ TEST_F(HeadlessMain, BuildsTheLongLivedObjectsHidden) {
   ASSERT_FALSE(compass.is_empty());
   EXPECT_TRUE(compass.is_stashed());
   // Every screen is built and stashed.
-  for (const char* name : {"title_screen", "menu_screen", "version_screen", "creating_map_screen",
-                           "finished_screen", "input_name_screen", "ranking_screen",
-                           "give_up_screen"}) {
+  for (const char* name :
+       {"title_screen", "menu_screen", "version_screen", "creating_map_screen", "finished_screen",
+        "input_name_screen", "ranking_screen", "give_up_screen"}) {
     const auto screen = app.aspect2d().find(name);
     ASSERT_FALSE(screen.is_empty()) << name;
     EXPECT_TRUE(screen.is_stashed()) << name;

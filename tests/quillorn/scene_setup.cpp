@@ -64,7 +64,7 @@ TEST_F(SetUp, TitleBuildsTheDefaultMazeWhileTheLensFollowsTheStoredSize) {
 }
 
 TEST_F(SetUp, AGameReplacesEveryNodeOfThePreviousMaze) {
-  app.step_frame();  // TITLE: 13 x 13
+  app.step_frame();           // TITLE: 13 x 13
   enter(GameScene::PLAYING);  // the stored 63 x 63 underground maze
   const MazeMap& map = MainProbe::map(app);
   ASSERT_EQ(map.size(), 63u * 63u);
@@ -81,8 +81,7 @@ TEST_F(SetUp, AGameReplacesEveryNodeOfThePreviousMaze) {
     }
   }
   EXPECT_EQ(map.at(LPoint2i{1, 1}).colored_floor->card().get_color(), osg::Vec4(0, 1, 0, 0.9f));
-  EXPECT_EQ(map.at(LPoint2i{61, 61}).colored_floor->card().get_color(),
-            osg::Vec4(1, 0, 0, 0.9f));
+  EXPECT_EQ(map.at(LPoint2i{61, 61}).colored_floor->card().get_color(), osg::Vec4(1, 0, 0, 0.9f));
   EXPECT_EQ(MainProbe::goal_logo(app).get_pos(), osg::Vec3d(122, 122, 1));
   // Without hints the outer wall is brick like the rest.
   EXPECT_EQ(map.at(LPoint2i{0, 0}).wall()->children()[0].get_name(), "brick_wall_1");
@@ -126,8 +125,8 @@ TEST_F(SetUp, LightsAfterEachSequenceOfCalls) {
     EXPECT_EQ(root.has_light(lamp), underground);
     EXPECT_EQ(root.has_light(goal), underground);
     EXPECT_EQ(root.get_lights_on().size(), underground ? 3u : 2u);
-    EXPECT_EQ(ambient.get_color(), underground ? osg::Vec4(0.1f, 0.1f, 0.1f, 1.0f)
-                                               : osg::Vec4(0.6f, 0.6f, 0.6f, 1.0f));
+    EXPECT_EQ(ambient.get_color(),
+              underground ? osg::Vec4(0.1f, 0.1f, 0.1f, 1.0f) : osg::Vec4(0.6f, 0.6f, 0.6f, 1.0f));
     EXPECT_TRUE(root.has_shader_auto());
   }
   EXPECT_EQ(MainProbe::goal_lamp(app).get_pos(), osg::Vec3d(22, 22, 0.8));

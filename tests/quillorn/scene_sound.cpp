@@ -36,9 +36,9 @@ TEST_F(Sounds, VolumeIsBaseTimesFactorCappedAtOne) {
                                    SoundScene::BGM_UNDERGROUND, SoundScene::SE_FOOTSTEP,
                                    SoundScene::SE_FINISHED};
   const Case cases[] = {
-      {0, {0.0, 0.0, 0.0, 0.0, 0.0}},        {10, {0.05, 0.1, 0.15, 0.2, 0.25}},
-      {40, {0.2, 0.4, 0.6, 0.8, 1.0}},       {50, {0.25, 0.5, 0.75, 1.0, 1.0}},
-      {67, {0.335, 0.67, 1.0, 1.0, 1.0}},    {100, {0.5, 1.0, 1.0, 1.0, 1.0}},
+      {0, {0.0, 0.0, 0.0, 0.0, 0.0}},     {10, {0.05, 0.1, 0.15, 0.2, 0.25}},
+      {40, {0.2, 0.4, 0.6, 0.8, 1.0}},    {50, {0.25, 0.5, 0.75, 1.0, 1.0}},
+      {67, {0.335, 0.67, 1.0, 1.0, 1.0}}, {100, {0.5, 1.0, 1.0, 1.0, 1.0}},
   };
   for (const Case& c : cases) {
     MainProbe::set_volume_for_all_sounds(app, c.base);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <osg/Geode>
 #include <osg/Geometry>
 
@@ -24,7 +25,8 @@ const osg::Geometry* only_mesh(const engine::NodePath& model) {
 
 osg::BoundingBox bounds_of(const osg::Geometry& geometry) {
   osg::BoundingBox box;
-  for (const auto& v : *static_cast<const osg::Vec3Array*>(geometry.getVertexArray())) box.expandBy(v);
+  for (const auto& v : *static_cast<const osg::Vec3Array*>(geometry.getVertexArray()))
+    box.expandBy(v);
   return box;
 }
 
@@ -103,7 +105,8 @@ TEST_F(World, MissingAssetsAreNamedOnceOnStderr) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(first.is_empty());
   EXPECT_TRUE(second.is_empty());
-  EXPECT_EQ(err, "quillorn: asset \"models/no_such_wall.glb\" not found along the asset search path\n");
+  EXPECT_EQ(err,
+            "quillorn: asset \"models/no_such_wall.glb\" not found along the asset search path\n");
 }
 
 class Tiles : public ::testing::Test {

@@ -201,8 +201,8 @@ TEST(ConfigFile, FailedWriteLeavesTheOldFileIntact) {
 
   // A read-only folder (root ignores permissions, so only checked for other users).
   if (geteuid() != 0) {
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(write_config_file(changed, path));
     EXPECT_EQ(read_file(path), old_text);
   }

@@ -57,13 +57,19 @@ TEST(MazeMap, WallModelByQuarterAndBorder) {
   constexpr Hints with = Hints::WITH_HINTS;
   constexpr Hints without = Hints::WITHOUT_HINTS;
   const Case cases[] = {
-      {ELEMENTARY, with, {0, 0}, "concrete_wall"},   {ELEMENTARY, with, {5, 5}, "brick_wall_1"},
-      {ELEMENTARY, with, {5, 6}, "brick_wall_2"},    {ELEMENTARY, with, {6, 6}, "brick_wall_3"},
-      {ELEMENTARY, with, {6, 5}, "brick_wall_4"},    {ELEMENTARY, with, {12, 7}, "concrete_wall"},
-      {ELEMENTARY, without, {0, 0}, "brick_wall_1"}, {ELEMENTARY, without, {0, 12}, "brick_wall_2"},
+      {ELEMENTARY, with, {0, 0}, "concrete_wall"},
+      {ELEMENTARY, with, {5, 5}, "brick_wall_1"},
+      {ELEMENTARY, with, {5, 6}, "brick_wall_2"},
+      {ELEMENTARY, with, {6, 6}, "brick_wall_3"},
+      {ELEMENTARY, with, {6, 5}, "brick_wall_4"},
+      {ELEMENTARY, with, {12, 7}, "concrete_wall"},
+      {ELEMENTARY, without, {0, 0}, "brick_wall_1"},
+      {ELEMENTARY, without, {0, 12}, "brick_wall_2"},
       {ELEMENTARY, without, {12, 12}, "brick_wall_3"},
-      {ELEMENTARY, without, {12, 0}, "brick_wall_4"}, {LARGE, with, {30, 30}, "brick_wall_1"},
-      {LARGE, with, {31, 31}, "brick_wall_3"},      {SMALL, without, {11, 10}, "brick_wall_4"},
+      {ELEMENTARY, without, {12, 0}, "brick_wall_4"},
+      {LARGE, with, {30, 30}, "brick_wall_1"},
+      {LARGE, with, {31, 31}, "brick_wall_3"},
+      {SMALL, without, {11, 10}, "brick_wall_4"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(wall_model_name(settings(c.size, c.hints), c.cell), c.model)

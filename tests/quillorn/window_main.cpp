@@ -1,8 +1,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <osgDB/WriteFile>
 
 #include <filesystem>
+#include <osgDB/WriteFile>
 
 #include "support/main_probe.h"
 #include "support/temp_dir.h"

@@ -56,12 +56,15 @@ TEST_F(MazeInWindow, OverheadViewShowsFloorWallsAndBothTiles) {
   const Block* open_cell = nullptr;
   const Block* brick_cell = nullptr;
   for (const Block& block : map) {
-    const bool interior = block.pos.x > 0 && block.pos.y > 0 && block.pos.x < 12 && block.pos.y < 12;
+    const bool interior =
+        block.pos.x > 0 && block.pos.y > 0 && block.pos.x < 12 && block.pos.y < 12;
     if (!open_cell && !block.wall() && !block.is_start && !block.is_goal) open_cell = &block;
     if (!brick_cell && block.wall() && interior) brick_cell = &block;
   }
   ASSERT_TRUE(open_cell && brick_cell);
-  const auto at_cell = [&](const Block& block) { return pixel(2.0 * block.pos.x, 2.0 * block.pos.y); };
+  const auto at_cell = [&](const Block& block) {
+    return pixel(2.0 * block.pos.x, 2.0 * block.pos.y);
+  };
 
   const osg::Vec4 start = pixel(2, 2);
   const osg::Vec4 goal = pixel(22.5, 22.5);  // off the sign's edge-on line

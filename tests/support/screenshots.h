@@ -1,9 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <osg/Image>
 #include <osgDB/WriteFile>
-
-#include <filesystem>
 #include <string>
 
 namespace testing_support {

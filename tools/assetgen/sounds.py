@@ -100,15 +100,15 @@ def degree_note(root, scale, degree, octave=0):
     return root + 12 * (octave + degree // 7) + steps[degree % 7]
 
 
-def compose(spec, seed):
+def compose(piece, seed):
     """Chords, bass, a phrase-structured melody and drums over `bars` bars."""
     rng = np.random.default_rng(seed)
-    beat = 60.0 / spec["bpm"]
+    beat = 60.0 / piece["bpm"]
     bar = 4 * beat
-    bars = spec["bars"]
+    bars = piece["bars"]
     track = Track(bars * bar)
-    root, scale = spec["root"], spec["scale"]
-    progression = spec["progression"]
+    root, scale = piece["root"], piece["scale"]
+    progression = piece["progression"]
 
     # A four-bar motif, varied: A A' B A.
     def motif(variation):
@@ -117,10 +117,10 @@ def compose(spec, seed):
         pattern_rng = np.random.default_rng(seed * 7 + variation)
         degree = 4
         while position < 4 * 4 - 1e-9:
-            length = pattern_rng.choice(spec["rhythm"])
+            length = pattern_rng.choice(piece["rhythm"])
             length = min(length, 16 - position)
             degree = int(np.clip(degree + pattern_rng.choice([-2, -1, -1, 0, 1, 1, 2]), 0, 9))
-            rest = pattern_rng.random() < spec.get("rests", 0.12)
+            rest = pattern_rng.random() < piece.get("rests", 0.12)
             notes.append((position, length, None if rest else degree))
             position += length
         return notes
@@ -132,34 +132,34 @@ def compose(spec, seed):
         chord = [degree_note(root, scale, chord_degree + k) for k in (0, 2, 4)]
         # Pad or chord stabs.
         for note in chord:
-            if spec["pad"] == "stabs":
+            if piece["pad"] == "stabs":
                 for k in range(4):
                     track.add(start + k * beat + beat / 2,
                               tone(midi_hz(note), beat * 0.3, "pulse", (0.003, 0.05, 0.3, 0.05)), 0.05)
             else:
-                track.add(start, tone(midi_hz(note), bar, spec["pad"], (0.3, 0.4, 0.7, 0.6)), 0.06)
+                track.add(start, tone(midi_hz(note), bar, piece["pad"], (0.3, 0.4, 0.7, 0.6)), 0.06)
         # Bass.
         bass_note = degree_note(root - 24, scale, chord_degree)
-        for k, accent in enumerate(spec["bass"]):
+        for k, accent in enumerate(piece["bass"]):
             if accent:
-                step = bar / len(spec["bass"])
+                step = bar / len(piece["bass"])
                 note = bass_note + (12 if accent == 2 else 0)
-                track.add(start + k * step, tone(midi_hz(note), step * 0.9, spec["bass_kind"],
+                track.add(start + k * step, tone(midi_hz(note), step * 0.9, piece["bass_kind"],
                                                  (0.005, 0.1, 0.6, 0.04)), 0.22)
         # Melody, phrase by phrase.
-        if spec.get("melody", True):
+        if piece.get("melody", True):
             phrase = phrases[(b // 4) % 4]
             for position, length, degree in phrase:
                 if degree is None or not (b % 4) * 4 <= position < (b % 4 + 1) * 4:
                     continue
                 when = start + (position - (b % 4) * 4) * beat
                 note = degree_note(root + 12, scale, degree)
-                track.add(when, tone(midi_hz(note), length * beat * 0.95, spec["lead"],
-                                     spec["lead_adsr"], vibrato=spec.get("vibrato", 0.0)),
-                          spec["lead_gain"])
+                track.add(when, tone(midi_hz(note), length * beat * 0.95, piece["lead"],
+                                     piece["lead_adsr"], vibrato=piece.get("vibrato", 0.0)),
+                          piece["lead_gain"])
         # Drums.
-        for k, hit in enumerate(spec["drums"]):
-            when = start + k * bar / len(spec["drums"])
+        for k, hit in enumerate(piece["drums"]):
+            when = start + k * bar / len(piece["drums"])
             if "k" in hit:
                 track.add(when, kick(), 0.35)
             if "s" in hit:
@@ -167,7 +167,7 @@ def compose(spec, seed):
             if "h" in hit:
                 track.add(when, noise_hit(rng, 0.05, 60, highpass=True), 0.05)
         # Sparse bells for atmosphere.
-        if spec.get("bells") and rng.random() < spec["bells"]:
+        if piece.get("bells") and rng.random() < piece["bells"]:
             note = degree_note(root + 24, scale, int(rng.integers(0, 7)))
             track.add(start + beat * int(rng.integers(0, 4)),
                       tone(midi_hz(note), 2.5, "bell", (0.002, 0.3, 0.3, 1.5)), 0.08)
@@ -305,9 +305,9 @@ def check(path: Path, music: bool):
 def main(out_dir: Path) -> None:
     sounds = out_dir / "sounds"
     sounds.mkdir(parents=True, exist_ok=True)
-    for seed, (name, spec) in enumerate(MUSIC.items(), start=1):
-        spec = dict(spec, bars=bars_for(spec["bpm"]))
-        encode(compose(spec, seed), sounds / name, music=True)
+    for seed, (name, piece) in enumerate(MUSIC.items(), start=1):
+        piece = dict(piece, bars=bars_for(piece["bpm"]))
+        encode(compose(piece, seed), sounds / name, music=True)
     for seed, (name, make) in enumerate(EFFECTS.items(), start=20):
         encode(make(np.random.default_rng(seed)), sounds / name, music=False)
 

@@ -26,7 +26,8 @@ struct MainProbe {
 
 namespace {
 
-enum class View { above_ground, underground, overview };
+// `sky` looks straight up, past everything: the fixed cost of a frame.
+enum class View { above_ground, underground, overview, sky };
 
 void BM_FrameTime63(benchmark::State& state) {
   const auto view = static_cast<View>(state.range(0));
@@ -42,6 +43,7 @@ void BM_FrameTime63(benchmark::State& state) {
     app.step_frame();
     MainProbe::enter(app, GameScene::PLAYING);
     if (view == View::overview) MainProbe::overview(app);
+    if (view == View::sky) app.camera().set_p(90);
     app.step_frame();  // warm up: textures and buffers reach the GPU
     for (auto _ : state) app.step_frame();
     state.counters["fps"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
@@ -54,6 +56,7 @@ BENCHMARK(BM_FrameTime63)
     ->Arg(static_cast<int>(View::above_ground))
     ->Arg(static_cast<int>(View::underground))
     ->Arg(static_cast<int>(View::overview))
+    ->Arg(static_cast<int>(View::sky))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

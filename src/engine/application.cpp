@@ -69,6 +69,8 @@ void Application::build_scene_graph() {
   root_->addChild(render_.node());
   render_.node()->getOrCreateStateSet()->setMode(GL_LIGHTING, osg::StateAttribute::OFF);
   install_scene_state(*render_.node()->getOrCreateStateSet());
+  // Near geometry first: what it hides is then never shaded.
+  render_.node()->getOrCreateStateSet()->setRenderBinDetails(0, "SORT_FRONT_TO_BACK");
   camera_ = render_.attach_new_node("camera");
 
   camera2d_ = make_2d_camera(0, true);

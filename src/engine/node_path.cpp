@@ -1,6 +1,7 @@
 #include "engine/node_path.h"
 
 #include <cmath>
+#include <map>
 #include <osg/Math>
 
 #include "engine/flatten.h"
@@ -82,8 +83,11 @@ NodePath NodePath::find(const std::string& name) const {
 
 namespace {
 
-// The batch of the children named `name` is a plain group: NodePaths never list it.
+// The batches of the children named `name` are plain nodes: NodePaths never list them.
 std::string batch_name(const std::string& name) { return "batch:" + name; }
+
+// The side of the square regions that batches are merged by, in the parent's units.
+constexpr double BATCH_REGION = 16.0;
 
 }  // namespace
 
@@ -107,26 +111,31 @@ int NodePath::remove_children_named(const std::string& name) const {
 }
 
 void NodePath::batch_children_named(const std::string& name) const {
-  std::vector<osg::Node*> members;
   for (unsigned i = node_->getNumChildren(); i-- > 0;) {
-    osg::Node* child = node_->getChild(i);
-    if (child->getName() == batch_name(name)) node_->removeChild(i);
+    if (node_->getChild(i)->getName() == batch_name(name)) node_->removeChild(i);
   }
+  // Members are merged by region, so that regions out of view are culled and near ones can
+  // be drawn first.
+  std::map<std::pair<int, int>, std::vector<osg::Node*>> regions;
   for (unsigned i = 0; i < node_->getNumChildren(); ++i) {
     auto* child = dynamic_cast<EngineNode*>(node_->getChild(i));
-    if (child && child->getName() == name) members.push_back(child);
+    if (!child || child->getName() != name) continue;
+    child->batched = false;  // merged while still drawable (hidden nodes are skipped)
+    child->update_mask();
+    const auto region = std::make_pair(static_cast<int>(std::floor(child->pos.x() / BATCH_REGION)),
+                                       static_cast<int>(std::floor(child->pos.y() / BATCH_REGION)));
+    regions[region].push_back(child);
   }
-  // Merge while the members are still drawable, then stop drawing them one by one.
-  for (osg::Node* member : members) static_cast<EngineNode*>(member)->batched = false;
-  for (osg::Node* member : members) static_cast<EngineNode*>(member)->update_mask();
-  osg::ref_ptr<osg::Geode> batch = merge_subgraphs(members);
-  batch->setName(batch_name(name));
-  for (osg::Node* member : members) {
-    auto* engine_node = static_cast<EngineNode*>(member);
-    engine_node->batched = true;
-    engine_node->update_mask();
+  for (const auto& [region, members] : regions) {
+    osg::ref_ptr<osg::Geode> batch = merge_subgraphs(members);
+    batch->setName(batch_name(name));
+    node_->addChild(batch.get());
+    for (osg::Node* member : members) {
+      auto* engine_node = static_cast<EngineNode*>(member);
+      engine_node->batched = true;
+      engine_node->update_mask();
+    }
   }
-  node_->addChild(batch.get());
 }
 
 void NodePath::set_pos(double x, double y, double z) const { set_pos(osg::Vec3d(x, y, z)); }
@@ -240,7 +249,7 @@ osg::Texture2D* NodePath::get_texture() const {
 }
 
 void NodePath::set_bin(int order) const {
-  node_->getOrCreateStateSet()->setRenderBinDetails(order, "RenderBin");
+  node_->getOrCreateStateSet()->setRenderBinDetails(order, "SORT_FRONT_TO_BACK");
 }
 
 void NodePath::set_transparency() const { set_alpha_transparency(*node_->getOrCreateStateSet()); }

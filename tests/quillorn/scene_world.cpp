@@ -199,3 +199,38 @@ TEST_F(Tiles, GoalSignTurnsToThePlayersCell) {
 
 }  // namespace
 }  // namespace quillorn
+
+namespace quillorn {
+namespace {
+
+TEST_F(World, BatchedWallsStayNodesAndLeaveWithTheirBatch) {
+  std::vector<Wall> walls;
+  for (int i = 0; i < 40; ++i) {
+    walls.emplace_back(&app, "brick_wall_1", "brick_wall_1.glb");
+    walls.back().set_pos(2.0 * i, 0, 0);
+  }
+  const auto batches = [&] {
+    int count = 0;
+    for (unsigned i = 0; i < app.render().node()->getNumChildren(); ++i) {
+      count += app.render().node()->getChild(i)->getName() == "batch:wall";
+    }
+    return count;
+  };
+  app.render().batch_children_named("wall");
+  EXPECT_GT(batches(), 1);  // merged by region: 80 units of walls span several
+  int listed = 0;
+  for (const auto& child : app.render().children()) listed += child.get_name() == "wall";
+  EXPECT_EQ(listed, 40);
+  EXPECT_TRUE(walls[0].is_batched());
+  EXPECT_FALSE(walls[0].is_hidden());
+  EXPECT_EQ(walls[0].node()->getNodeMask(), 0u);  // drawn by the batch only
+
+  app.render().batch_children_named("wall");  // rebuilding replaces the batches
+  const int rebuilt = batches();
+  EXPECT_GT(rebuilt, 1);
+  EXPECT_EQ(app.render().remove_children_named("wall"), 40);
+  EXPECT_EQ(batches(), 0);
+}
+
+}  // namespace
+}  // namespace quillorn

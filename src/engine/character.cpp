@@ -51,6 +51,9 @@ struct Character::Skin : osg::Referenced {
   std::vector<Joint> joints;  // parents before children
   std::vector<Mesh> meshes;
   std::map<std::string, int> by_name;
+  // The controls' matrices the mesh was last skinned with: unchanged joints, no work.
+  mutable std::vector<osg::Matrixd> skinned_with;
+  mutable bool skinned = false;
 
   void add_joints(const aiNode& node, int parent) {
     const int index = static_cast<int>(joints.size());
@@ -60,6 +63,14 @@ struct Character::Skin : osg::Referenced {
   }
 
   void update() const {
+    std::vector<osg::Matrixd> controls;
+    for (const Joint& joint : joints) {
+      if (joint.control) controls.push_back(joint.control->getMatrix());
+    }
+    if (skinned && controls == skinned_with) return;
+    skinned_with = std::move(controls);
+    skinned = true;
+
     const osg::Matrixd& to_game = gltf_to_game();
     const osg::Matrixd from_game = osg::Matrixd::inverse(to_game);
     std::vector<osg::Matrixd> world(joints.size());

@@ -45,12 +45,13 @@ osg::ref_ptr<osg::Camera> make_2d_camera(int order, bool clear_depth) {
 
 Application::Application(WindowMode mode)
     : loader_(Loader::default_search_path()),
-      audio_device_(mode == WindowMode::windowed),
       music_manager_(AudioManager::Kind::music, audio_device_),
       sfx_manager_(AudioManager::Kind::effects, audio_device_),
       task_mgr_(clock_) {
   build_scene_graph();
   if (mode == WindowMode::windowed) open_window();
+  // After the window: without a display the program stops before touching audio.
+  audio_device_.open(mode == WindowMode::windowed);
 }
 
 Application::~Application() {
@@ -100,6 +101,11 @@ void Application::open_window() {
     throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
   }
   sdl_started_ = true;
+  // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    throw std::runtime_error("no graphical display was found");
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);

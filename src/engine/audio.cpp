@@ -102,7 +102,8 @@ AudioSound::Status AudioSound::status() const {
   return impl_->is_playing() ? Status::playing : Status::ready;
 }
 
-AudioDevice::AudioDevice(bool prefer_real_device) {
+void AudioDevice::open(bool prefer_real_device) {
+  if (open_) return;
   if (prefer_real_device && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     subsystem_ = true;
     open_ = open_mixer();

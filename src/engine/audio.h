@@ -12,12 +12,14 @@ class Loader;
 // that sounds keep their states and the game runs the same without speakers.
 class AudioDevice {
  public:
-  // `prefer_real_device` false goes straight to the silent driver (tests, headless runs).
-  explicit AudioDevice(bool prefer_real_device);
+  AudioDevice() = default;
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
+  // Opens the output; `prefer_real_device` false goes straight to the silent driver (tests,
+  // headless runs). Sounds loaded before this stay silent.
+  void open(bool prefer_real_device);
   // Sounds can be loaded and mixed (on a real or the silent driver).
   bool is_open() const { return open_; }
   // The driver in use ("dummy" when silent), or "" when none opened.

@@ -2,30 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <osgDB/WriteFile>
 
 #include "support/main_probe.h"
+#include "support/screenshots.h"
+#include "support/sdl_keys.h"
 #include "support/temp_dir.h"
 
 namespace quillorn {
 namespace {
 
+using testing_support::push_key;
 using testing_support::TempDir;
 using testing_support::WorkingDirectory;
-
-std::string screenshot_path(const std::string& name) {
-  std::filesystem::create_directories(QUILLORN_SCREENSHOT_DIR);
-  return std::string(QUILLORN_SCREENSHOT_DIR) + "/" + name + ".png";
-}
-
-void push_key(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
 
 class WindowedMain : public ::testing::Test {
  protected:
@@ -47,7 +35,7 @@ TEST_F(WindowedMain, OpensAFixedTitledWindowShowingTheSky) {
   ASSERT_TRUE(image);
   ASSERT_EQ(image->s(), 800);
   ASSERT_EQ(image->t(), 600);
-  osgDB::writeImageFile(*image, screenshot_path("first_frame"));
+  testing_support::save_screenshot(*image, "first_frame");
   // Above the maze behind the title, the window is cleared to the sky colour.
   for (const auto& [x, y] : {std::pair{400, 597}, {380, 560}, {420, 590}}) {
     const osg::Vec4 pixel = image->getColor(x, y);

@@ -6,11 +6,13 @@
 
 #include "support/main_probe.h"
 #include "support/screenshots.h"
+#include "support/sdl_keys.h"
 #include "support/temp_dir.h"
 
 namespace quillorn {
 namespace {
 
+using testing_support::push_key;
 using testing_support::TempDir;
 using testing_support::WorkingDirectory;
 
@@ -39,18 +41,6 @@ std::vector<LPoint2i> path_to_goal(const MazeMap& map) {
     path.push_back(came_from.at({path.back().x, path.back().y}));
   }
   return {path.rbegin(), path.rend()};
-}
-
-void push_key(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-  event.type = SDL_KEYUP;
-  event.key.state = SDL_RELEASED;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
 TEST(Play, WalkingA13MazeFromStartToGoalWithRealKeys) {

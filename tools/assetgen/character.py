@@ -3,13 +3,11 @@
 Built in the game's axes (z up, front toward -y) and written to glTF's (y up). The rest pose
 is the walking stance; every part is bound rigidly to one joint, like a jointed toy.
 """
-import json
-import struct
 from pathlib import Path
 
 import numpy as np
 
-from models import pad4
+from models import pad4, write_glb_file
 
 BROWN = (0.80, 0.48, 0.24, 1)
 DARK = (0.42, 0.25, 0.13, 1)
@@ -265,12 +263,7 @@ def write(path: Path) -> None:
         "bufferViews": views,
         "buffers": [{"byteLength": len(blob)}],
     }
-    json_bytes = pad4(json.dumps(gltf, separators=(",", ":")).encode(), b" ")
-    total = 12 + 8 + len(json_bytes) + 8 + len(blob)
-    out = struct.pack("<III", 0x46546C67, 2, total)
-    out += struct.pack("<II", len(json_bytes), 0x4E4F534A) + json_bytes
-    out += struct.pack("<II", len(blob), 0x004E4942) + blob
-    path.write_bytes(out)
+    write_glb_file(path, gltf, blob)
 
 
 def main(out_dir: Path) -> None:

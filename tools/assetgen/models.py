@@ -38,6 +38,16 @@ def pad4(data: bytes, fill: bytes = b"\0") -> bytes:
     return data + fill * ((4 - len(data) % 4) % 4)
 
 
+def write_glb_file(path: Path, gltf: dict, blob: bytes) -> None:
+    """A glTF binary: the header, the JSON chunk, then the binary chunk."""
+    json_bytes = pad4(json.dumps(gltf, separators=(",", ":")).encode(), b" ")
+    total = 12 + 8 + len(json_bytes) + 8 + len(blob)
+    out = struct.pack("<III", 0x46546C67, 2, total)
+    out += struct.pack("<II", len(json_bytes), 0x4E4F534A) + json_bytes
+    out += struct.pack("<II", len(blob), 0x004E4942) + blob
+    path.write_bytes(out)
+
+
 def write_glb(path: Path, image_jpeg: bytes, name: str) -> None:
     positions, normals, uvs, indices = box_mesh()
     chunks = [positions.tobytes(), normals.tobytes(), uvs.tobytes(), indices.tobytes(), image_jpeg]
@@ -76,12 +86,7 @@ def write_glb(path: Path, image_jpeg: bytes, name: str) -> None:
         "bufferViews": views,
         "buffers": [{"byteLength": len(blob)}],
     }
-    json_bytes = pad4(json.dumps(gltf, separators=(",", ":")).encode(), b" ")
-    total = 12 + 8 + len(json_bytes) + 8 + len(blob)
-    out = struct.pack("<III", 0x46546C67, 2, total)
-    out += struct.pack("<II", len(json_bytes), 0x4E4F534A) + json_bytes
-    out += struct.pack("<II", len(blob), 0x004E4942) + blob
-    path.write_bytes(out)
+    write_glb_file(path, gltf, blob)
 
 
 def main(out_dir: Path) -> None:

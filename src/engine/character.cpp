@@ -49,11 +49,31 @@ struct Character::Skin : osg::Referenced {
     std::vector<std::vector<Influence>> influences;
   };
   std::vector<Joint> joints;  // parents before children
-  std::vector<Mesh> meshes;
+  std::vector<Mesh> meshes;   // one per distinct render state
   std::map<std::string, int> by_name;
   // The controls' matrices the mesh was last skinned with: unchanged joints, no work.
   mutable std::vector<osg::Matrixd> skinned_with;
   mutable bool skinned = false;
+
+  // The mesh drawn with `state` (null: the inherited state), made and added to `geode` the
+  // first time.
+  Mesh& mesh_for(const osg::StateSet* state, osg::Geode& geode) {
+    for (Mesh& mesh : meshes) {
+      const osg::StateSet* own = mesh.geometry->getStateSet();
+      if (own == state || (own && state && own->compare(*state, true) == 0)) return mesh;
+    }
+    Mesh mesh;
+    mesh.geometry = new osg::Geometry;
+    mesh.geometry->setDataVariance(osg::Object::DYNAMIC);
+    mesh.geometry->setStateSet(const_cast<osg::StateSet*>(state));
+    mesh.geometry->setColorArray(new osg::Vec4Array, osg::Array::BIND_PER_VERTEX);
+    mesh.geometry->setTexCoordArray(0, new osg::Vec2Array, osg::Array::BIND_PER_VERTEX);
+    mesh.geometry->addPrimitiveSet(new osg::DrawElementsUInt(GL_TRIANGLES));
+    mesh.geometry->setUseVertexBufferObjects(true);
+    geode.addDrawable(mesh.geometry.get());
+    meshes.push_back(std::move(mesh));
+    return meshes.back();
+  }
 
   void add_joints(const aiNode& node, int parent) {
     const int index = static_cast<int>(joints.size());
@@ -136,53 +156,52 @@ Character::Character(const std::string& name, const std::filesystem::path& path,
   }
   skin_->add_joints(*scene->mRootNode, -1);
 
+  // Meshes that differ only in colour are merged into one, coloured per vertex: a character
+  // of many small parts then costs one draw instead of dozens.
   osg::ref_ptr<osg::Geode> geode = new osg::Geode;
   for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
     const aiMesh& mesh = *scene->mMeshes[m];
     if (!mesh.HasBones() || !(mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) continue;
-    Skin::Mesh skinned;
-    skinned.influences.resize(mesh.mNumVertices);
+    osg::ref_ptr<osg::Geometry> look = new osg::Geometry;
+    apply_gltf_material(*scene, *scene->mMaterials[mesh.mMaterialIndex], path, textures, *look);
+    Skin::Mesh& target = skin_->mesh_for(look->getStateSet(), *geode);
+    const unsigned base = static_cast<unsigned>(target.bind_vertices.size());
+    const osg::Vec4 color = static_cast<const osg::Vec4Array&>(*look->getColorArray())[0];
+
+    target.influences.resize(base + mesh.mNumVertices);
     for (unsigned b = 0; b < mesh.mNumBones; ++b) {
       const aiBone& bone = *mesh.mBones[b];
       const auto joint = skin_->by_name.find(bone.mName.C_Str());
       if (joint == skin_->by_name.end()) continue;
       skin_->joints[joint->second].offset = to_osg(bone.mOffsetMatrix);
       for (unsigned w = 0; w < bone.mNumWeights; ++w) {
-        skinned.influences[bone.mWeights[w].mVertexId].push_back(
+        target.influences[base + bone.mWeights[w].mVertexId].push_back(
             {joint->second, bone.mWeights[w].mWeight});
       }
     }
-    osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array(mesh.mNumVertices);
-    osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array(mesh.mNumVertices);
-    osg::ref_ptr<osg::Vec2Array> uvs = new osg::Vec2Array;
+    auto& colors = static_cast<osg::Vec4Array&>(*target.geometry->getColorArray());
+    auto& uvs = static_cast<osg::Vec2Array&>(*target.geometry->getTexCoordArray(0));
     for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
-      skinned.bind_vertices.emplace_back(mesh.mVertices[v].x, mesh.mVertices[v].y,
-                                         mesh.mVertices[v].z);
-      skinned.bind_normals.push_back(
+      target.bind_vertices.emplace_back(mesh.mVertices[v].x, mesh.mVertices[v].y,
+                                        mesh.mVertices[v].z);
+      target.bind_normals.push_back(
           mesh.HasNormals() ? osg::Vec3(mesh.mNormals[v].x, mesh.mNormals[v].y, mesh.mNormals[v].z)
                             : osg::Vec3(0, 1, 0));
-      if (mesh.HasTextureCoords(0)) {
-        uvs->push_back(osg::Vec2(mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y));
-      }
+      uvs.push_back(mesh.HasTextureCoords(0)
+                        ? osg::Vec2(mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y)
+                        : osg::Vec2());
+      colors.push_back(color);
     }
-    osg::ref_ptr<osg::DrawElementsUInt> triangles = new osg::DrawElementsUInt(GL_TRIANGLES);
+    auto& triangles = static_cast<osg::DrawElementsUInt&>(*target.geometry->getPrimitiveSet(0));
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       if (mesh.mFaces[f].mNumIndices != 3) continue;
-      for (unsigned k = 0; k < 3; ++k) triangles->push_back(mesh.mFaces[f].mIndices[k]);
+      for (unsigned k = 0; k < 3; ++k) triangles.push_back(base + mesh.mFaces[f].mIndices[k]);
     }
-    skinned.geometry = new osg::Geometry;
-    skinned.geometry->setName(mesh.mName.C_Str());
-    skinned.geometry->setDataVariance(osg::Object::DYNAMIC);
-    skinned.geometry->setVertexArray(vertices.get());
-    skinned.geometry->setNormalArray(normals.get(), osg::Array::BIND_PER_VERTEX);
-    if (!uvs->empty())
-      skinned.geometry->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
-    skinned.geometry->addPrimitiveSet(triangles.get());
-    skinned.geometry->setUseVertexBufferObjects(true);
-    apply_gltf_material(*scene, *scene->mMaterials[mesh.mMaterialIndex], path, textures,
-                        *skinned.geometry);
-    geode->addDrawable(skinned.geometry.get());
-    skin_->meshes.push_back(std::move(skinned));
+  }
+  for (Skin::Mesh& mesh : skin_->meshes) {
+    const auto count = static_cast<unsigned>(mesh.bind_vertices.size());
+    mesh.geometry->setVertexArray(new osg::Vec3Array(count));
+    mesh.geometry->setNormalArray(new osg::Vec3Array(count), osg::Array::BIND_PER_VERTEX);
   }
   if (skin_->meshes.empty()) throw std::runtime_error("it holds no skinned mesh");
   node()->addChild(geode.get());

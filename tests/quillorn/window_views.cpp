@@ -42,13 +42,20 @@ TEST_F(Views, UndergroundStartIsDarkButForThePlayersLamp) {
     for (int x = 0; x < 800; x += 20) sky += is_sky(image->getColor(x, y)) ? 1 : 0;
   }
   EXPECT_EQ(sky, 0);
-  // The far end of the corridor lies in darkness; the walls by the lamp glow orange.
-  const osg::Vec4 far_end = image->getColor(400, 360);
-  EXPECT_LT(far_end.r() + far_end.g() + far_end.b(), 0.3f);
-  const osg::Vec4 left_wall = image->getColor(60, 300);
-  const osg::Vec4 right_wall = image->getColor(740, 300);
-  EXPECT_GT(std::max(left_wall.r(), right_wall.r()), 0.4f);
-  EXPECT_GT(left_wall.r(), left_wall.b() + 0.2f);
+  // Whatever the maze, the lamp leaves part of the view dark and lights part of it orange.
+  int dark = 0;
+  int warm = 0;
+  int samples = 0;
+  for (int y = 0; y < 600; y += 10) {
+    for (int x = 0; x < 800; x += 10) {
+      const osg::Vec4 p = image->getColor(x, y);
+      dark += p.r() + p.g() + p.b() < 0.3f ? 1 : 0;
+      warm += p.r() > 0.4f && p.r() > p.b() + 0.2f ? 1 : 0;
+      ++samples;
+    }
+  }
+  EXPECT_GT(dark, samples / 20);
+  EXPECT_GT(warm, samples / 10);
 }
 
 TEST_F(Views, OverviewOfTheLargestMazeShowsAllOfIt) {

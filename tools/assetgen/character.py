@@ -61,7 +61,7 @@ JOINTS = [
 ]
 
 
-def ellipsoid(center, radii, rings=14, segments=20, axis=None):
+def ellipsoid(center, radii, rings=11, segments=16, axis=None):
     """Vertices, normals and triangles of an ellipsoid; `axis` turns its z onto a direction."""
     verts, norms, tris = [], [], []
     for i in range(rings + 1):

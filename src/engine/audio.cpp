@@ -23,7 +23,6 @@ bool open_mixer() { return Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORM
 }  // namespace
 
 struct AudioSound::Impl {
-  AudioManager::Kind kind;
   Mix_Music* music = nullptr;
   Mix_Chunk* chunk = nullptr;
   int channel = -1;
@@ -149,7 +148,6 @@ AudioManager::~AudioManager() {
 
 AudioSound AudioManager::get_sound(const Loader& loader, const std::string& relative) {
   auto impl = std::make_shared<AudioSound::Impl>();
-  impl->kind = kind_;
   impl->current_music = current_music_;
   if (device_.is_open()) {
     if (const auto path = loader.find(relative)) {

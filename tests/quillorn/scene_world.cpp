@@ -102,11 +102,15 @@ TEST_F(World, MissingAssetsAreNamedOnceOnStderr) {
   testing::internal::CaptureStderr();
   const engine::NodePath first = app.loader().load_model("models/no_such_wall.glb");
   const engine::NodePath second = app.loader().load_model("models/no_such_wall.glb");
+  EXPECT_FALSE(app.loader().load_texture("textures/no_such_floor.jpg"));
+  EXPECT_FALSE(app.loader().load_texture("textures/no_such_floor.jpg"));
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(first.is_empty());
   EXPECT_TRUE(second.is_empty());
-  EXPECT_EQ(err,
-            "quillorn: asset \"models/no_such_wall.glb\" not found along the asset search path\n");
+  EXPECT_EQ(
+      err,
+      "quillorn: asset \"models/no_such_wall.glb\" not found along the asset search path\n"
+      "quillorn: asset \"textures/no_such_floor.jpg\" not found along the asset search path\n");
 }
 
 class Tiles : public ::testing::Test {

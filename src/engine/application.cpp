@@ -5,7 +5,9 @@
 
 #include <osg/Depth>
 #include <osg/StateSet>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/render_state.h"
 #include "engine/sdl_graphics_window.h"
@@ -141,7 +143,20 @@ void Application::open_window() {
 }
 
 int Application::run() {
-  while (!exit_status_) step_frame();
+  // At most 60 frames a second: where the display does not pace buffer swaps (no vsync, a
+  // virtual display) the loop would otherwise spin a core for frames nobody sees.
+  constexpr std::chrono::microseconds FRAME(16'667);
+  auto next = std::chrono::steady_clock::now();
+  while (!exit_status_) {
+    step_frame();
+    next += FRAME;
+    const auto now = std::chrono::steady_clock::now();
+    if (next > now) {
+      std::this_thread::sleep_until(next);
+    } else {
+      next = now;  // a slow frame: never try to catch up with a burst
+    }
+  }
   return *exit_status_;
 }
 

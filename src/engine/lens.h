@@ -8,8 +8,10 @@ namespace engine {
 // from the window's aspect ratio.
 class Lens {
  public:
+  // Field of view in degrees, across the window's width.
   void set_fov(double horizontal_degrees) { fov_ = horizontal_degrees; }
   double get_fov() const { return fov_; }
+  // Clipping distances in world units from the camera.
   void set_near(double near_distance) { near_ = near_distance; }
   double get_near() const { return near_; }
   void set_far(double far_distance) { far_ = far_distance; }

@@ -13,6 +13,7 @@ namespace engine {
 // light shines from its node's origin. Lights are positioned like any node.
 class LightNode : public NodePath {
  public:
+  // The light's colour; red, green and blue scale what it lights, alpha is ignored.
   void set_color(const osg::Vec4& color) const { data()->color = color; }
   osg::Vec4 get_color() const { return data()->color; }
   LightData::Kind kind() const { return data()->kind; }
@@ -22,6 +23,7 @@ class LightNode : public NodePath {
   LightData* data() const;
 };
 
+// Each light is a new node named `name`, attached to nothing: reparent it where it belongs.
 class AmbientLight : public LightNode {
  public:
   explicit AmbientLight(const std::string& name) : LightNode(name, LightData::Kind::ambient) {}

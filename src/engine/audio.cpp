@@ -124,7 +124,6 @@ void AudioDevice::open(bool prefer_real_device) {
   if (open_) {
     Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(CHANNELS);
-    if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
   }
 }
 

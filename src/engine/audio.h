@@ -22,13 +22,10 @@ class AudioDevice {
   void open(bool prefer_real_device);
   // Sounds can be loaded and mixed (on a real or the silent driver).
   bool is_open() const { return open_; }
-  // The driver in use ("dummy" when silent), or "" when none opened.
-  const std::string& driver() const { return driver_; }
 
  private:
   bool open_ = false;
   bool subsystem_ = false;
-  std::string driver_;
 };
 
 // One loaded sound. Copies share it. A sound that could not be loaded is silent: playing,

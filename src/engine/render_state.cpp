@@ -153,11 +153,7 @@ void install_scene_state(osg::StateSet& state) {
 }
 
 void set_flat_color(osg::StateSet& state, const osg::Vec4& color) {
-  if (osg::Uniform* uniform = state.getUniform("flat_color")) {
-    uniform->set(color);
-  } else {
-    state.addUniform(new osg::Uniform("flat_color", color));
-  }
+  set_uniform(state, "flat_color", color);
 }
 
 bool get_flat_color(const osg::StateSet& state, osg::Vec4& color) {
@@ -167,11 +163,14 @@ bool get_flat_color(const osg::StateSet& state, osg::Vec4& color) {
 
 void set_texture(osg::StateSet& state, osg::Texture2D* texture) {
   state.setTextureAttributeAndModes(0, texture);
-  state.addUniform(new osg::Uniform("has_texture", texture != nullptr));
+  set_uniform(state, "has_texture", texture != nullptr);
 }
 
 void set_alpha_transparency(osg::StateSet& state) {
-  state.setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  // Called again on every change of a compass image: the existing blend is kept.
+  if (!state.getAttribute(osg::StateAttribute::BLENDFUNC)) {
+    state.setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  }
   state.setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
 }
 

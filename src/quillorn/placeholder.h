@@ -11,8 +11,6 @@ namespace quillorn {
 class Placeholder : public engine::NodePath {
  public:
   Placeholder() = default;
-  // Attached to nothing, like a light that no maze has switched on yet.
-  explicit Placeholder(const std::string& name) : engine::NodePath(name) {}
   Placeholder(const engine::NodePath& parent, const std::string& name)
       : engine::NodePath(parent.attach_new_node(name)) {}
 };

@@ -34,8 +34,6 @@ TEST(NodePath, LookAtFacesThePoint) {
   camera.look_at(osg::Vec3d(0, 0, 0));
   EXPECT_NEAR(camera.get_h(), 0, 1e-9);
   EXPECT_NEAR(camera.get_hpr().y(), -45, 1e-9);
-  NodePath target = root.attach_new_node("target");
-  target.set_pos(0, 0, 0);
   // The target lies straight ahead along the camera's +y.
   const osg::Vec3d seen = camera.get_relative_point(root, {0, 0, 0});
   EXPECT_NEAR(seen.x(), 0, 1e-9);

@@ -79,7 +79,7 @@ class Track:
         self.buffer = np.zeros(int(seconds * RATE) + 4 * RATE)
         self.length = int(seconds * RATE)
 
-    def add(self, start_seconds, samples, gain, pan=0.0):
+    def add(self, start_seconds, samples, gain):
         i = int(start_seconds * RATE)
         self.buffer[i:i + len(samples)] += samples * gain
 

@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <chrono>
 #include <osg/Depth>
 #include <osg/StateSet>
-#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -171,6 +171,7 @@ void Application::step_frame() {
   if (exit_status_) return;
   task_mgr_.step();
   if (exit_status_) return;
+  prepare_frame();
   draw();
   music_manager_.update();
   sfx_manager_.update();
@@ -250,6 +251,7 @@ void Application::update_light_uniforms(const osg::Matrixd& view) {
 osg::ref_ptr<osg::Image> Application::screenshot() {
   if (!viewer_) return nullptr;
   graphics_window_->request_capture();
+  prepare_frame();
   draw();
   return graphics_window_->take_capture();
 }

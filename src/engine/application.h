@@ -110,6 +110,11 @@ class Application {
   // without a window.
   osg::ref_ptr<osg::Image> screenshot();
 
+ protected:
+  // Called every frame after the tasks and before drawing, when the camera has reached its
+  // place for the frame: the hook for sight tests made from the camera.
+  virtual void prepare_frame() {}
+
  private:
   void open_window();
   void build_scene_graph();

@@ -14,6 +14,7 @@ namespace {
 struct Piece {
   const osg::Geometry* geometry;
   osg::Matrixd matrix;
+  unsigned source;  // index of the merged node it came from
 };
 
 struct Batch {
@@ -37,6 +38,7 @@ class Collector : public osg::NodeVisitor {
   }
 
   std::vector<Batch> batches;
+  unsigned source = 0;  // the node being collected
 
   void apply(osg::Node& node) override {
     push_state(node.getStateSet());
@@ -55,7 +57,8 @@ class Collector : public osg::NodeVisitor {
   // Drawables are reached below Geodes and, as nodes of their own, below any group.
   void apply(osg::Drawable& drawable) override {
     if (const osg::Geometry* geometry = drawable.asGeometry()) {
-      add(combine(states_.back().get(), geometry->getStateSet()), {geometry, matrices_.back()});
+      add(combine(states_.back().get(), geometry->getStateSet()),
+          {geometry, matrices_.back(), source});
     }
   }
 
@@ -101,6 +104,7 @@ osg::ref_ptr<osg::Geometry> merge(const Batch& batch) {
   osg::ref_ptr<osg::Vec2Array> uvs = new osg::Vec2Array;
   osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
   std::vector<unsigned> indices;
+  osg::ref_ptr<MergedSources> sources = new MergedSources;
 
   for (const Piece& piece : batch.pieces) {
     const auto* in_vertices = array_of<osg::Vec3Array>(piece.geometry->getVertexArray());
@@ -129,7 +133,15 @@ osg::ref_ptr<osg::Geometry> merge(const Batch& batch) {
     osg::TriangleIndexFunctor<TriangleCollector> functor;
     functor.indices = &indices;
     functor.base = base;
+    const auto first = static_cast<unsigned>(indices.size());
     piece.geometry->accept(functor);
+    const auto last = static_cast<unsigned>(indices.size());
+    if (!sources->ranges.empty() && sources->ranges.back().source == piece.source &&
+        sources->ranges.back().end == first) {
+      sources->ranges.back().end = last;
+    } else {
+      sources->ranges.push_back({piece.source, first, last});
+    }
   }
 
   osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
@@ -141,6 +153,7 @@ osg::ref_ptr<osg::Geometry> merge(const Batch& batch) {
       new osg::DrawElementsUInt(GL_TRIANGLES, indices.begin(), indices.end()));
   geometry->setUseVertexBufferObjects(true);
   geometry->setStateSet(batch.state.get());
+  geometry->setUserData(sources.get());
   return geometry;
 }
 
@@ -148,7 +161,10 @@ osg::ref_ptr<osg::Geometry> merge(const Batch& batch) {
 
 osg::ref_ptr<osg::Geode> merge_subgraphs(const std::vector<osg::Node*>& nodes) {
   Collector collector;
-  for (osg::Node* node : nodes) node->accept(collector);
+  for (osg::Node* node : nodes) {
+    node->accept(collector);
+    ++collector.source;
+  }
   osg::ref_ptr<osg::Geode> geode = new osg::Geode;
   for (const Batch& batch : collector.batches) geode->addDrawable(merge(batch).get());
   return geode;

@@ -1,8 +1,11 @@
 #include "engine/node_path.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <osg/Geometry>
 #include <osg/Math>
+#include <osg/observer_ptr>
 
 #include "engine/flatten.h"
 #include "engine/lights.h"
@@ -38,7 +41,7 @@ void EngineNode::update_matrix() {
   setMatrix(m);
 }
 
-void EngineNode::update_mask() { setNodeMask(hidden || stashed || batched ? 0u : ~0u); }
+void EngineNode::update_mask() { setNodeMask(is_drawn() && !batched ? ~0u : 0u); }
 
 NodePath::NodePath(const std::string& name) : node_(new EngineNode) { node_->setName(name); }
 
@@ -89,6 +92,64 @@ std::string batch_name(const std::string& name) { return "batch:" + name; }
 // The side of the square regions that batches are merged by, in the parent's units.
 constexpr double BATCH_REGION = 16.0;
 
+// Draws only the parts of a merged mesh that `drawn` names, rebuilding the index list when
+// that set changes (walls and floor going in and out of sight as the camera moves).
+class PartsCallback : public osg::Drawable::CullCallback {
+ public:
+  using Drawn = std::function<bool(unsigned source)>;
+
+  PartsCallback(const MergedSources& sources, const osg::DrawElementsUInt& all, Drawn drawn)
+      : all_(all.begin(), all.end()), ranges_(sources.ranges), drawn_(std::move(drawn)) {
+    built_.assign(ranges_.size(), true);
+  }
+
+  bool cull(osg::NodeVisitor*, osg::Drawable* drawable, osg::RenderInfo*) const override {
+    bool changed = false;
+    bool any = false;
+    for (std::size_t i = 0; i < ranges_.size(); ++i) {
+      const bool drawn = drawn_(ranges_[i].source);
+      if (drawn != built_[i]) {
+        built_[i] = drawn;
+        changed = true;
+      }
+      any = any || drawn;
+    }
+    if (changed) rebuild(*drawable->asGeometry());
+    return !any;
+  }
+
+  // Attaches a callback to every merged mesh of `geode`.
+  static void attach(osg::Geode& geode, const Drawn& drawn) {
+    for (unsigned d = 0; d < geode.getNumDrawables(); ++d) {
+      osg::Geometry* geometry = geode.getDrawable(d)->asGeometry();
+      if (!geometry || geometry->getNumPrimitiveSets() != 1) continue;
+      const auto* sources = dynamic_cast<const MergedSources*>(geometry->getUserData());
+      const auto* elements =
+          dynamic_cast<const osg::DrawElementsUInt*>(geometry->getPrimitiveSet(0));
+      if (!sources || !elements) continue;
+      geometry->setDataVariance(osg::Object::DYNAMIC);
+      geometry->setCullCallback(new PartsCallback(*sources, *elements, drawn));
+    }
+  }
+
+ private:
+  void rebuild(osg::Geometry& geometry) const {
+    auto* elements = static_cast<osg::DrawElementsUInt*>(geometry.getPrimitiveSet(0));
+    elements->clear();
+    for (std::size_t i = 0; i < ranges_.size(); ++i) {
+      if (!built_[i]) continue;
+      elements->insert(elements->end(), all_.begin() + ranges_[i].begin,
+                       all_.begin() + ranges_[i].end);
+    }
+    elements->dirty();
+  }
+
+  std::vector<unsigned> all_;
+  std::vector<MergedSources::Range> ranges_;
+  Drawn drawn_;
+  mutable std::vector<bool> built_;  // which ranges the index list holds
+};
+
 }  // namespace
 
 int NodePath::remove_children_named(const std::string& name) const {
@@ -120,8 +181,7 @@ void NodePath::batch_children_named(const std::string& name) const {
   for (unsigned i = 0; i < node_->getNumChildren(); ++i) {
     auto* child = dynamic_cast<EngineNode*>(node_->getChild(i));
     if (!child || child->getName() != name) continue;
-    child->batched = false;  // merged while still drawable (hidden nodes are skipped)
-    child->update_mask();
+    child->setNodeMask(~0u);  // merged whatever its state: the batch draws only drawn members
     const auto region = std::make_pair(static_cast<int>(std::floor(child->pos.x() / BATCH_REGION)),
                                        static_cast<int>(std::floor(child->pos.y() / BATCH_REGION)));
     regions[region].push_back(child);
@@ -129,6 +189,12 @@ void NodePath::batch_children_named(const std::string& name) const {
   for (const auto& [region, members] : regions) {
     osg::ref_ptr<osg::Geode> batch = merge_subgraphs(members);
     batch->setName(batch_name(name));
+    std::vector<osg::observer_ptr<EngineNode>> watched;
+    for (osg::Node* member : members) watched.emplace_back(static_cast<EngineNode*>(member));
+    PartsCallback::attach(*batch, [watched](unsigned source) {
+      const osg::ref_ptr<EngineNode> member = watched[source].get();
+      return member && member->is_drawn();
+    });
     node_->addChild(batch.get());
     for (osg::Node* member : members) {
       auto* engine_node = static_cast<EngineNode*>(member);
@@ -213,6 +279,11 @@ void NodePath::hide() const {
   node_->update_mask();
 }
 
+void NodePath::set_occluded(bool occluded) const {
+  node_->occluded = occluded;
+  node_->update_mask();
+}
+
 void NodePath::stash() const {
   node_->stashed = true;
   node_->update_mask();
@@ -259,7 +330,21 @@ bool NodePath::has_transparency() const {
   return state && state->getRenderingHint() == osg::StateSet::TRANSPARENT_BIN;
 }
 
-void NodePath::flatten_strong() const { engine::flatten_strong(*node_); }
+void NodePath::flatten_strong() const {
+  engine::flatten_strong(*node_);
+  node_->parts_drawn.clear();
+  const osg::observer_ptr<EngineNode> owner(node_.get());
+  auto* geode = dynamic_cast<osg::Geode*>(node_->getNumChildren() ? node_->getChild(0) : nullptr);
+  if (!geode) return;
+  PartsCallback::attach(*geode, [owner](unsigned source) {
+    const osg::ref_ptr<EngineNode> node = owner.get();
+    return !node || source >= node->parts_drawn.size() || node->parts_drawn[source];
+  });
+}
+
+void NodePath::set_parts_drawn(std::vector<bool> parts) const {
+  node_->parts_drawn = std::move(parts);
+}
 
 namespace {
 

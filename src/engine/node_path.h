@@ -30,6 +30,13 @@ class EngineNode : public osg::MatrixTransform {
   bool shader_auto = false;
   // Drawn as part of its parent's batch, not on its own.
   bool batched = false;
+  // Known to be out of sight this frame: not drawn, alone or in a batch.
+  bool occluded = false;
+  // After flatten_strong: which of the former children still draw (missing ones do).
+  std::vector<bool> parts_drawn;
+
+  // Not hidden, stashed or occluded (whether alone or in a batch).
+  bool is_drawn() const { return !hidden && !stashed && !occluded; }
 
   void update_matrix();
   void update_mask();
@@ -72,7 +79,8 @@ class NodePath {
   int remove_children_named(const std::string& name) const;
   // Draws every child with that name as one merged mesh per render state, while each stays
   // a node of its own for everything else. The children must not move or change while
-  // batched; removing them by name drops the batch. Calling again rebuilds it.
+  // batched; removing them by name drops the batch. Calling again rebuilds it. A member that
+  // is hidden, stashed or occluded is left out of its batch's drawing.
   void batch_children_named(const std::string& name) const;
   bool is_batched() const { return node_->batched; }
 
@@ -111,6 +119,11 @@ class NodePath {
   void stash() const;
   void unstash() const;
   bool is_stashed() const { return node_->stashed; }
+  // For sight tests the renderer cannot make (walls hiding what lies behind them): an
+  // occluded node is not drawn until cleared. Unlike hide(), it is meant to change per frame
+  // and is cheap to change for a batched node.
+  void set_occluded(bool occluded) const;
+  bool is_occluded() const { return node_->occluded; }
 
   // The flat colour multiplies every colour below this node (white: no change).
   void set_color(const osg::Vec4& color) const;
@@ -128,6 +141,9 @@ class NodePath {
   bool has_transparency() const;
   // Bakes all transforms below into one mesh per render state, the only child left.
   void flatten_strong() const;
+  // For a flattened node: draws only the triangles that came from former child i where
+  // parts[i] holds (children past the end of `parts` draw; an empty list draws all).
+  void set_parts_drawn(std::vector<bool> parts) const;
 
   // Turns `light` on below this node (replacing an earlier off for it).
   void set_light(const NodePath& light) const;

@@ -280,6 +280,7 @@ void Main::_setup_blocks(double alpha) {
   }
   // Thousands of wall nodes draw as one mesh per wall model; they stay nodes of their own.
   render().batch_children_named("wall");
+  _sight = SightGrid(_map);
 }
 
 void Main::_set_player_camera() {
@@ -290,6 +291,28 @@ void Main::_set_player_camera() {
   camera().look_at(*_player, osg::Vec3d(0, 1.0, 0.9));
   lens().set_fov(70);
   lens().set_far(2.0 * std::max(size.x, size.y));
+}
+
+void Main::_occlude_walls_out_of_sight() {
+  const osg::Vec3d eye = camera().get_pos(render());
+  const bool among_walls = !_sight.empty() && eye.z() > 0.0 && eye.z() < WALL_HEIGHT;
+  const std::vector<bool>* seen = nullptr;
+  if (among_walls) {
+    const osg::Vec3d ahead = render().get_relative_point(camera(), osg::Vec3d(0, 1, 0)) - eye;
+    // A margin over half the field of view: a pitched camera's corners reach wider.
+    seen = &_sight.cells_in_sight(osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),
+                                  lens().get_fov() / 2.0 + 20.0);
+  }
+  for (const Block& block : _map) {
+    if (block.wall()) block.wall()->set_occluded(seen && !(*seen)[_sight.index(block.pos)]);
+  }
+  // Floor and ceiling were flattened from one card per cell, row by row from the south.
+  for (const char* surface : {"floor", "ceiling"}) {
+    const engine::NodePath node = render().find(surface);
+    if (node.is_empty()) continue;
+    const engine::NodePath model = node.find(std::string("model_") + surface);
+    if (!model.is_empty()) model.set_parts_drawn(seen ? *seen : std::vector<bool>());
+  }
 }
 
 void Main::_set_player_to_starting_position() {

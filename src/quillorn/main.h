@@ -16,6 +16,7 @@
 #include "quillorn/placeholder.h"
 #include "quillorn/player.h"
 #include "quillorn/random_source.h"
+#include "quillorn/sight.h"
 #include "quillorn/sound_scene.h"
 
 namespace quillorn {
@@ -50,6 +51,10 @@ class Main : public engine::Application {
   void _set_player_to_starting_position();
   double _get_distance_to_goal() const;
   void _set_overhead_camera();
+  // Leaves out of drawing the walls the camera cannot see (all are drawn when it looks from
+  // above the wall tops).
+  void _occlude_walls_out_of_sight();
+  void prepare_frame() override { _occlude_walls_out_of_sight(); }
 
   // Sounds.
   std::map<SoundScene, engine::AudioSound> _load_sounds();
@@ -117,6 +122,8 @@ class Main : public engine::Application {
   // The run's one source of maze randomness.
   EntropySeededSource _random;
   MazeMap _map;
+  // The current maze's walls, for sight tests.
+  SightGrid _sight;
   std::optional<Player> _player;
   std::optional<FloatingLogo> _goal_logo;
   std::map<SoundScene, engine::AudioSound> _sounds;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <osg/Geode>
+#include <osg/Geometry>
+
+#include "engine/card_maker.h"
 #include "engine/lens.h"
 #include "engine/node_path.h"
 
@@ -59,6 +63,78 @@ TEST(NodePath, ChildrenStashingAndRemovalByName) {
   EXPECT_TRUE(a.get_parent().is_empty());
   c.reparent_to(b);
   EXPECT_EQ(c.get_parent(), b);
+}
+
+// The merged mesh below `node` (a batch or a flattened node): how many triangle indices it
+// draws after its per-frame check, or -1 when it is left out altogether.
+int drawn_indices(osg::Node* node) {
+  osg::Geometry* geometry = node->asGeode()->getDrawable(0)->asGeometry();
+  auto* callback = dynamic_cast<osg::Drawable::CullCallback*>(geometry->getCullCallback());
+  osg::NodeVisitor* no_visitor = nullptr;
+  osg::RenderInfo* no_info = nullptr;
+  if (callback && callback->cull(no_visitor, geometry, no_info)) return -1;
+  return static_cast<int>(geometry->getPrimitiveSet(0)->getNumIndices());
+}
+
+// Three cards (two triangles each) below `parent`, named `name`, side by side.
+std::vector<NodePath> three_cards(const NodePath& parent, const std::string& name) {
+  CardMaker maker("card");
+  std::vector<NodePath> cards;
+  for (int i = 0; i < 3; ++i) {
+    NodePath card = maker.generate();
+    card.set_name(name);
+    card.reparent_to(parent);
+    card.set_pos(2.0 * i, 0, 0);
+    cards.push_back(card);
+  }
+  return cards;
+}
+
+TEST(NodePath, BatchDrawsOnlyMembersThatAreDrawn) {
+  NodePath root("render");
+  const std::vector<NodePath> walls = three_cards(root, "wall");
+  walls[2].hide();  // hidden before batching: merged all the same, left out of drawing
+  root.batch_children_named("wall");
+  osg::Node* batch = root.node()->getChild(root.node()->getNumChildren() - 1);
+  ASSERT_EQ(batch->getName(), "batch:wall");
+  EXPECT_EQ(drawn_indices(batch), 12);
+  walls[2].show();
+  EXPECT_EQ(drawn_indices(batch), 18);
+  walls[0].set_occluded(true);
+  EXPECT_EQ(drawn_indices(batch), 12);
+  walls[1].stash();
+  EXPECT_EQ(drawn_indices(batch), 6);
+  walls[2].set_occluded(true);
+  EXPECT_EQ(drawn_indices(batch), -1);
+  for (const NodePath& wall : walls) {
+    wall.set_occluded(false);
+    wall.unstash();
+  }
+  EXPECT_EQ(drawn_indices(batch), 18);
+}
+
+TEST(NodePath, OccludedNodeIsNotDrawnOnItsOwn) {
+  NodePath root("render");
+  NodePath lone = root.attach_new_node("lone");
+  lone.set_occluded(true);
+  EXPECT_EQ(lone.node()->getNodeMask(), 0u);
+  EXPECT_FALSE(lone.is_hidden());
+  lone.set_occluded(false);
+  EXPECT_NE(lone.node()->getNodeMask(), 0u);
+}
+
+TEST(NodePath, FlattenedNodeDrawsTheChosenParts) {
+  NodePath floor("floor");
+  three_cards(floor, "card");
+  floor.flatten_strong();
+  osg::Node* mesh = floor.node()->getChild(0);
+  EXPECT_EQ(drawn_indices(mesh), 18);
+  floor.set_parts_drawn({false, true});  // the third card is past the list: drawn
+  EXPECT_EQ(drawn_indices(mesh), 12);
+  floor.set_parts_drawn({false, false, false});
+  EXPECT_EQ(drawn_indices(mesh), -1);
+  floor.set_parts_drawn({});
+  EXPECT_EQ(drawn_indices(mesh), 18);
 }
 
 TEST(Lens, HorizontalFieldOfViewSetsTheProjection) {

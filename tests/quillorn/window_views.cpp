@@ -76,6 +76,50 @@ TEST_F(Views, OverviewOfTheLargestMazeShowsAllOfIt) {
   EXPECT_FALSE(is_sky(image->getColor(400, 300 + 200)));
 }
 
+// Leaving out the cells out of sight must not change the picture: compared with everything
+// drawn, from cells all over a daylight maze (sky would show through any gap), facing each
+// way. A few pixels may differ where a wall's foot meets the floor (equal depths, either
+// surface may win); a wall left out by mistake would differ in a whole strip.
+TEST(SightTests, LeaveOutOnlyWhatCannotBeSeen) {
+  TempDir dir;
+  WorkingDirectory cwd{dir.path()};
+  write_file("config.json", R"({"map_size": 2, "location": 0})");
+  Main app;
+  app.step_frame();
+  MainProbe::request_scene(app, GameScene::PLAYING);
+  app.step_frame();
+  std::vector<LPoint2i> open_cells;
+  for (const Block& block : MainProbe::map(app)) {
+    if (!block.wall()) open_cells.push_back(block.pos);
+  }
+  Player& player = MainProbe::player(app);
+  int compared = 0;
+  for (std::size_t i = 0; i < open_cells.size(); i += open_cells.size() / 10) {
+    for (double heading : {0.0, 90.0, 180.0, 270.0}) {
+      player.set_pos(2.0 * open_cells[i].x, 2.0 * open_cells[i].y, 0);
+      player.set_h(heading);
+      MainProbe::set_sight_tests(app, true);
+      const auto culled = app.screenshot();
+      MainProbe::set_sight_tests(app, false);
+      const auto full = app.screenshot();
+      ASSERT_TRUE(culled && full);
+      int differing = 0;
+      for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+          const osg::Vec4 a = culled->getColor(x, y);
+          const osg::Vec4 b = full->getColor(x, y);
+          differing += (a - b).length2() > 1e-4f ? 1 : 0;
+        }
+      }
+      EXPECT_LE(differing, 8) << "cell " << open_cells[i].x << "," << open_cells[i].y << " heading "
+                              << heading;
+      if (differing && compared < 100) save_screenshot(*culled, "sight_gap");
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 40);
+}
+
 TEST_F(Views, CharacterPoses) {
   app.step_frame();  // the title maze, daylight
   Player& player = MainProbe::player(app);

@@ -28,6 +28,10 @@ struct MainProbe {
     main._set_player_to_starting_position();
   }
   static void set_overhead_camera(Main& main) { main._set_overhead_camera(); }
+  // Sight tests on or off: off, every wall, floor and ceiling cell is drawn.
+  static void set_sight_tests(Main& main, bool on) {
+    main._sight = on ? SightGrid(main._map) : SightGrid();
+  }
   static Compass& compass(Main& main) { return *main._compass; }
   static double distance_to_goal(const Main& main) { return main._distance_to_goal; }
   static void set_distance_to_goal(Main& main, double d) { main._distance_to_goal = d; }

@@ -61,8 +61,13 @@ JOINTS = [
 ]
 
 
-def ellipsoid(center, radii, rings=11, segments=16, axis=None):
-    """Vertices, normals and triangles of an ellipsoid; `axis` turns its z onto a direction."""
+def ellipsoid(center, radii, axis=None):
+    """Vertices, normals and triangles of an ellipsoid; `axis` turns its z onto a direction.
+
+    Small parts get fewer facets: the whole character is drawn every frame, by software too.
+    """
+    size = max(radii)
+    rings, segments = (11, 16) if size >= 0.7 else (8, 12) if size >= 0.3 else (5, 8)
     verts, norms, tris = [], [], []
     for i in range(rings + 1):
         theta = np.pi * i / rings
@@ -76,7 +81,11 @@ def ellipsoid(center, radii, rings=11, segments=16, axis=None):
         for j in range(segments):
             a = i * (segments + 1) + j
             b = a + segments + 1
-            tris += [(a, b, a + 1), (a + 1, b, b + 1)]
+            # The triangles touching a pole in two corners would have no area.
+            if i > 0:
+                tris.append((a, b, a + 1))
+            if i < rings - 1:
+                tris.append((a + 1, b, b + 1))
     verts, norms = np.array(verts), np.array(norms)
     if axis is not None:
         r = align_z(axis)

@@ -306,12 +306,17 @@ void Main::_occlude_walls_out_of_sight() {
   for (const Block& block : _map) {
     if (block.wall()) block.wall()->set_occluded(seen && !(*seen)[_sight.index(block.pos)]);
   }
-  // Floor and ceiling were flattened from one card per cell, row by row from the south.
+  // Floor and ceiling were flattened from one card per cell, row by row from the south. Under
+  // and over a wall they can never be seen.
+  std::vector<bool> open_cells;
+  for (std::size_t i = 0; i < _sight.cell_count(); ++i) {
+    open_cells.push_back(!_sight.is_wall(i) && (!seen || (*seen)[i]));
+  }
   for (const char* surface : {"floor", "ceiling"}) {
     const engine::NodePath node = render().find(surface);
     if (node.is_empty()) continue;
     const engine::NodePath model = node.find(std::string("model_") + surface);
-    if (!model.is_empty()) model.set_parts_drawn(seen ? *seen : std::vector<bool>());
+    if (!model.is_empty()) model.set_parts_drawn(open_cells);
   }
 }
 

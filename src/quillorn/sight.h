@@ -28,6 +28,8 @@ class SightGrid {
   const std::vector<bool>& cells_in_sight(osg::Vec2d eye, osg::Vec2d forward, double half_angle);
 
   int index(LPoint2i cell) const { return cell.y * width_ + cell.x; }
+  std::size_t cell_count() const { return solid_.size(); }
+  bool is_wall(std::size_t index) const { return solid_[index]; }
 
  private:
   void cast(osg::Vec2d origin, osg::Vec2d direction);

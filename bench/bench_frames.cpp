@@ -44,7 +44,9 @@ void BM_FrameTime63(benchmark::State& state) {
     MainProbe::enter(app, GameScene::PLAYING);
     if (view == View::overview) MainProbe::overview(app);
     if (view == View::sky) app.camera().set_p(90);
-    app.step_frame();  // warm up: textures and buffers reach the GPU
+    // Warm up: textures and buffers reach the GPU, and a software renderer compiles its
+    // shader variants during the first frames, which would otherwise weigh on short runs.
+    for (int i = 0; i < 30; ++i) app.step_frame();
     for (auto _ : state) app.step_frame();
     state.counters["fps"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
   }

@@ -246,9 +246,11 @@ void Main::_setup_game_environment() {
   _map = map_creator::get_map(this, settings, _random);
   const LPoint2i size = map_size_cells(settings.map_size);
   Floor floor(this, size);
+  _cell_surfaces = {floor.find("model_floor")};
   double alpha = 0.5;
   if (settings.location == Location::UNDERGROUND) {
     Ceiling ceiling(this, size);
+    _cell_surfaces.push_back(ceiling.find("model_ceiling"));
     alpha = 0.9;
   }
   _setup_blocks(alpha);
@@ -263,6 +265,7 @@ void Main::_remove_node_paths() {
   for (const char* name : {"floor", "ceiling", "wall", "colored_floor"}) {
     render().remove_children_named(name);
   }
+  _cell_surfaces.clear();
 }
 
 void Main::_setup_blocks(double alpha) {
@@ -312,11 +315,8 @@ void Main::_occlude_walls_out_of_sight() {
   for (std::size_t i = 0; i < _sight.cell_count(); ++i) {
     open_cells.push_back(!_sight.is_wall(i) && (!seen || (*seen)[i]));
   }
-  for (const char* surface : {"floor", "ceiling"}) {
-    const engine::NodePath node = render().find(surface);
-    if (node.is_empty()) continue;
-    const engine::NodePath model = node.find(std::string("model_") + surface);
-    if (!model.is_empty()) model.set_parts_drawn(open_cells);
+  for (const engine::NodePath& surface : _cell_surfaces) {
+    if (!surface.is_empty()) surface.set_parts_drawn(open_cells);
   }
 }
 

@@ -124,6 +124,8 @@ class Main : public engine::Application {
   MazeMap _map;
   // The current maze's walls, for sight tests.
   SightGrid _sight;
+  // The flattened floor and (underground) ceiling of the current maze, one part per cell.
+  std::vector<engine::NodePath> _cell_surfaces;
   std::optional<Player> _player;
   std::optional<FloatingLogo> _goal_logo;
   std::map<SoundScene, engine::AudioSound> _sounds;

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +15,8 @@ namespace quillorn {
 
 // Drives the game to the views to be timed.
 struct MainProbe {
-  static void enter(Main& main, GameScene scene) {
+  static void enter(Main& main, GameScene scene, std::uint32_t seed) {
+    main._random = EntropySeededSource(seed);
     main._next_scene = scene;
     main.step_frame();
   }
@@ -31,6 +34,9 @@ enum class View { above_ground, underground, overview, sky };
 
 void BM_FrameTime63(benchmark::State& state) {
   const auto view = static_cast<View>(state.range(0));
+  // A fixed maze per seed: how far the first wall is from the start weighs more on a frame
+  // than anything else, so runs are only comparable on the same mazes.
+  const auto seed = static_cast<std::uint32_t>(state.range(1));
   const auto dir =
       std::filesystem::temp_directory_path() / ("quillorn-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -41,7 +47,7 @@ void BM_FrameTime63(benchmark::State& state) {
   {
     Main app;
     app.step_frame();
-    MainProbe::enter(app, GameScene::PLAYING);
+    MainProbe::enter(app, GameScene::PLAYING, seed);
     if (view == View::overview) MainProbe::overview(app);
     if (view == View::sky) app.camera().set_p(90);
     // Warm up: textures and buffers reach the GPU, and a software renderer compiles its
@@ -54,11 +60,10 @@ void BM_FrameTime63(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FrameTime63)
-    ->ArgName("view")
-    ->Arg(static_cast<int>(View::above_ground))
-    ->Arg(static_cast<int>(View::underground))
-    ->Arg(static_cast<int>(View::overview))
-    ->Arg(static_cast<int>(View::sky))
+    ->ArgNames({"view", "maze"})
+    ->ArgsProduct({{static_cast<int>(View::above_ground), static_cast<int>(View::underground),
+                    static_cast<int>(View::overview), static_cast<int>(View::sky)},
+                   {1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <random>
 
 namespace quillorn {
@@ -16,6 +17,8 @@ class RandomSource {
 class EntropySeededSource : public RandomSource {
  public:
   EntropySeededSource() : generator_(std::random_device{}()) {}
+  // The same maze every run, for benchmarks that compare one view with itself.
+  explicit EntropySeededSource(std::uint32_t seed) : generator_(seed) {}
   int next_below(int n) override {
     return std::uniform_int_distribution<int>(0, n - 1)(generator_);
   }

@@ -234,7 +234,9 @@ void Application::update_light_uniforms(const osg::Matrixd& view) {
         break;
       }
       case LightData::Kind::point:
-        lights.points.push_back({osg::Vec3(osg::Vec3d() * to_eye), color, data->attenuation});
+        if (drawn_within(light.get_pos(render_), data->reach())) {
+          lights.points.push_back({osg::Vec3(osg::Vec3d() * to_eye), color, data->attenuation});
+        }
         break;
     }
   }

@@ -114,6 +114,13 @@ class Application {
   // Called every frame after the tasks and before drawing, when the camera has reached its
   // place for the frame: the hook for sight tests made from the camera.
   virtual void prepare_frame() {}
+  // Whether anything drawn this frame may lie within `reach` of `position` (render's frame).
+  // A point light that cannot reach what is drawn is left out of the frame's lighting, which
+  // a software renderer pays for at every pixel. Asked after prepare_frame.
+  virtual bool drawn_within(const osg::Vec3d& position, double reach) const {
+    (void)position, (void)reach;
+    return true;
+  }
 
  private:
   void open_window();

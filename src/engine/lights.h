@@ -53,6 +53,8 @@ class PointLight : public LightNode {
     data()->attenuation = constant_linear_quadratic;
   }
   osg::Vec3 get_attenuation() const { return data()->attenuation; }
+  // How far the light can brighten anything by a visible amount; see LightData::reach.
+  double reach() const { return data()->reach(); }
 };
 
 }  // namespace engine

@@ -299,13 +299,15 @@ void Main::_set_player_camera() {
 void Main::_occlude_walls_out_of_sight() {
   const osg::Vec3d eye = camera().get_pos(render());
   const bool among_walls = !_sight.empty() && eye.z() > 0.0 && eye.z() < WALL_HEIGHT;
-  const std::vector<bool>* seen = nullptr;
+  _cells_in_sight.clear();
   if (among_walls) {
     const osg::Vec3d ahead = render().get_relative_point(camera(), osg::Vec3d(0, 1, 0)) - eye;
     // A margin over half the field of view: a pitched camera's corners reach wider.
-    seen = &_sight.cells_in_sight(osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),
-                                  lens().get_fov() / 2.0 + 20.0);
+    _cells_in_sight =
+        _sight.cells_in_sight(osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),
+                              lens().get_fov() / 2.0 + 20.0);
   }
+  const std::vector<bool>* seen = _cells_in_sight.empty() ? nullptr : &_cells_in_sight;
   for (const Block& block : _map) {
     if (block.wall()) block.wall()->set_occluded(seen && !(*seen)[_sight.index(block.pos)]);
   }
@@ -318,6 +320,23 @@ void Main::_occlude_walls_out_of_sight() {
   for (const engine::NodePath& surface : _cell_surfaces) {
     if (!surface.is_empty()) surface.set_parts_drawn(open_cells);
   }
+}
+
+bool Main::drawn_within(const osg::Vec3d& position, double reach) const {
+  if (_cells_in_sight.empty()) return true;
+  // Each cell in sight as the box its wall would fill, widened by a margin for what stands
+  // in it and leans out a little: the character, the goal's logo.
+  constexpr double MARGIN = 1.0;
+  const double half = 1.0 + MARGIN;
+  const double reach2 = reach * reach;
+  const double dz = std::max({0.0, -MARGIN - position.z(), position.z() - WALL_HEIGHT - MARGIN});
+  for (const Block& block : _map) {
+    if (!_cells_in_sight[_sight.index(block.pos)]) continue;
+    const double dx = std::max(0.0, std::abs(position.x() - 2.0 * block.pos.x) - half);
+    const double dy = std::max(0.0, std::abs(position.y() - 2.0 * block.pos.y) - half);
+    if (dx * dx + dy * dy + dz * dz <= reach2) return true;
+  }
+  return false;
 }
 
 void Main::_set_player_to_starting_position() {

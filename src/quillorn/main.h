@@ -55,6 +55,8 @@ class Main : public engine::Application {
   // above the wall tops).
   void _occlude_walls_out_of_sight();
   void prepare_frame() override { _occlude_walls_out_of_sight(); }
+  // Only the cells in sight are drawn: a lamp out of reach of all of them lights nothing.
+  bool drawn_within(const osg::Vec3d& position, double reach) const override;
 
   // Sounds.
   std::map<SoundScene, engine::AudioSound> _load_sounds();
@@ -124,6 +126,8 @@ class Main : public engine::Application {
   MazeMap _map;
   // The current maze's walls, for sight tests.
   SightGrid _sight;
+  // This frame's cells in sight, by SightGrid index; empty when everything is drawn.
+  std::vector<bool> _cells_in_sight;
   // The flattened floor and (underground) ceiling of the current maze, one part per cell.
   std::vector<engine::NodePath> _cell_surfaces;
   std::optional<Player> _player;

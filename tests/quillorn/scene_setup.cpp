@@ -136,6 +136,32 @@ TEST_F(SetUp, LightsAfterEachSequenceOfCalls) {
   EXPECT_EQ(lamp.get_attenuation(), osg::Vec3(0.8f, 0.0f, 0.2f));
 }
 
+// A lamp is left out of a frame's lighting only when no cell in sight is within its reach.
+TEST_F(SetUp, LampsLightTheFrameOnlyWithinReachOfWhatIsInSight) {
+  enter(GameScene::PLAYING);
+  const auto& lamp = MainProbe::player_lamp(app);
+  const auto& goal = MainProbe::goal_lamp(app);
+  const auto lights_frame = [&](const engine::PointLight& light) {
+    return MainProbe::drawn_within(app, light.get_pos(app.render()), light.reach());
+  };
+  // From the start, the goal lamp is a whole maze's diagonal away.
+  EXPECT_TRUE(lights_frame(lamp));
+  EXPECT_FALSE(lights_frame(goal));
+  // Next to the goal, looking at it.
+  MazeMap& map = MainProbe::map(app);
+  const bool south_open = !map.at(LPoint2i{61, 60}).wall();
+  Player& player = MainProbe::player(app);
+  player.set_pos(south_open ? 122 : 120, south_open ? 120 : 122, 0);
+  player.set_h(south_open ? 0 : -90);
+  app.step_frame();
+  EXPECT_TRUE(lights_frame(lamp));
+  EXPECT_TRUE(lights_frame(goal));
+  // From above the wall tops everything is drawn, so every lamp may light it.
+  MainProbe::set_overhead_camera(app);
+  app.step_frame();
+  EXPECT_TRUE(MainProbe::drawn_within(app, osg::Vec3d(-1000, -1000, 0), 1.0));
+}
+
 TEST_F(SetUp, CompassPointsAtTheGoalAndColoursByDistance) {
   app.step_frame();  // 13 x 13: the goal cell (11, 11) is centred at (22, 22)
   Player& player = MainProbe::player(app);

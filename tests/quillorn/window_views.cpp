@@ -76,14 +76,17 @@ TEST_F(Views, OverviewOfTheLargestMazeShowsAllOfIt) {
   EXPECT_FALSE(is_sky(image->getColor(400, 300 + 200)));
 }
 
-// Leaving out the cells out of sight must not change the picture: compared with everything
-// drawn, from cells all over a daylight maze (sky would show through any gap), facing each
-// way. A few pixels may differ where a wall's foot meets the floor (equal depths, either
-// surface may win); a wall left out by mistake would differ in a whole strip.
-TEST(SightTests, LeaveOutOnlyWhatCannotBeSeen) {
+// Leaving out what is out of sight must not change the picture: compared with everything
+// drawn and every lamp lit, from cells all over a maze, facing each way. In daylight the sky
+// would show through any gap; underground a lamp wrongly left out would darken a wall. A
+// few pixels may differ where a wall's foot meets the floor (equal depths, either surface may
+// win); a wall left out by mistake would differ in a whole strip.
+class SightTests : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SightTests, LeaveOutOnlyWhatCannotBeSeen) {
   TempDir dir;
   WorkingDirectory cwd{dir.path()};
-  write_file("config.json", R"({"map_size": 2, "location": 0})");
+  write_file("config.json", GetParam());
   Main app;
   app.step_frame();
   MainProbe::request_scene(app, GameScene::PLAYING);
@@ -119,6 +122,13 @@ TEST(SightTests, LeaveOutOnlyWhatCannotBeSeen) {
   }
   EXPECT_GE(compared, 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(Mazes, SightTests,
+                         ::testing::Values(R"({"map_size": 2, "location": 0})",
+                                           R"({"map_size": 2, "location": 1})"),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "AboveGround" : "Underground");
+                         });
 
 TEST_F(Views, CharacterPoses) {
   app.step_frame();  // the title maze, daylight

@@ -32,6 +32,9 @@ struct MainProbe {
   static void set_sight_tests(Main& main, bool on) {
     main._sight = on ? SightGrid(main._map) : SightGrid();
   }
+  static bool drawn_within(const Main& main, const osg::Vec3d& position, double reach) {
+    return main.drawn_within(position, reach);
+  }
   static Compass& compass(Main& main) { return *main._compass; }
   static double distance_to_goal(const Main& main) { return main._distance_to_goal; }
   static void set_distance_to_goal(Main& main, double d) { main._distance_to_goal = d; }

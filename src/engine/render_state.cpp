@@ -27,16 +27,17 @@ void main() {
 }
 )";
 
+// Texturing and lighting are compiled in or out rather than switched by uniforms: a software
+// rasteriser runs both sides of every branch.
 const char* const FRAGMENT_SHADER = R"(
+#pragma import_defines(TEXTURED)
 uniform sampler2D base_texture;
-uniform bool has_texture;
 uniform vec4 flat_color;
 varying vec2 uv;
 varying vec4 vertex_color;
 #ifdef LIT
 // One program per count of lights, so that the loops unroll: a software rasteriser pays
 // for every iteration of a loop with a run-time bound.
-uniform bool lighting;
 uniform vec3 ambient;
 #if DIRECTIONAL_LIGHTS > 0
 uniform vec3 directional_direction[DIRECTIONAL_LIGHTS];
@@ -71,9 +72,11 @@ vec3 light_at(vec3 n) {
 #endif
 void main() {
   vec4 color = vertex_color * flat_color;
-  if (has_texture) color *= texture2D(base_texture, uv);
+#ifdef TEXTURED
+  color *= texture2D(base_texture, uv);
+#endif
 #ifdef LIT
-  if (lighting) color.rgb *= light_at(normalize(eye_normal));
+  color.rgb *= light_at(normalize(eye_normal));
 #endif
   gl_FragColor = color;
 }
@@ -119,12 +122,12 @@ osg::ref_ptr<osg::Program> make_lit_program(int directional_lights, int point_li
 }
 
 void install_lit_program(osg::StateSet& state) {
-  state.setAttributeAndModes(make_lit_program(0, 0).get());
+  // Unlit until the lights of a frame choose the program.
+  state.setAttributeAndModes(make_scene_program().get());
   set_light_uniforms(state, LightUniforms());
 }
 
 void set_light_uniforms(osg::StateSet& state, const LightUniforms& lights) {
-  set_uniform(state, "lighting", lights.any);
   set_uniform(state, "ambient", lights.ambient);
   const int directional = static_cast<int>(lights.directional.size());
   osg::Uniform* directions = array_uniform(state, "directional_direction", directional);
@@ -147,7 +150,6 @@ void set_light_uniforms(osg::StateSet& state, const LightUniforms& lights) {
 void install_scene_state(osg::StateSet& state) {
   state.setAttributeAndModes(make_scene_program().get());
   state.addUniform(new osg::Uniform("base_texture", 0));
-  state.addUniform(new osg::Uniform("has_texture", false));
   state.addUniform(new osg::Uniform("flat_color", osg::Vec4(1, 1, 1, 1)));
   state.setAttributeAndModes(new osg::CullFace(osg::CullFace::BACK));
 }
@@ -163,7 +165,8 @@ bool get_flat_color(const osg::StateSet& state, osg::Vec4& color) {
 
 void set_texture(osg::StateSet& state, osg::Texture2D* texture) {
   state.setTextureAttributeAndModes(0, texture);
-  set_uniform(state, "has_texture", texture != nullptr);
+  // Off, not removed: a node without a texture under a textured one stays untextured.
+  state.setDefine("TEXTURED", texture ? osg::StateAttribute::ON : osg::StateAttribute::OFF);
 }
 
 void set_alpha_transparency(osg::StateSet& state) {

@@ -18,7 +18,7 @@ void install_lit_program(osg::StateSet& state);
 
 // Lights in eye space, as the lit program takes them.
 struct LightUniforms {
-  bool any = false;
+  bool any = false;  // some light is on: lit, else drawn unlit
   osg::Vec3 ambient;
   std::vector<std::pair<osg::Vec3, osg::Vec3>> directional;  // direction of travel, colour
   struct Point {

@@ -23,8 +23,13 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -L 'unit|scene'
 	cd $(BUILD_DIR) && $(XVFB) ctest --output-on-failure -L window
 
+# Each frame benchmark in a process of its own: see bench/bench_frames.cpp.
 bench: build
-	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench
+	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter=-BM_FrameTime
+	for view in 0 1 2 3 4; do for maze in 1 2 3; do \
+	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter="BM_FrameTime63/view:$$view/maze:$$maze/" \
+	    | grep BM_FrameTime || exit 1; \
+	done; done
 
 assets: deps
 	/usr/bin/python3 tools/assetgen/make_all.py assets

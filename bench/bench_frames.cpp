@@ -20,6 +20,12 @@ struct MainProbe {
     main._next_scene = scene;
     main.step_frame();
   }
+  // On the goal, looking back down the corridor that leads to it: both lamps light the view.
+  static void back_from_goal(Main& main) {
+    const bool south_open = !main._map.at(LPoint2i{61, 60}).wall();
+    main._player->set_pos(122, 122, 0);
+    main._player->set_h(south_open ? 180 : 90);
+  }
   static void overview(Main& main) {
     main._mark_floors_for_overview();
     main._set_lights(false);
@@ -30,7 +36,7 @@ struct MainProbe {
 namespace {
 
 // `sky` looks straight up, past everything: the fixed cost of a frame.
-enum class View { above_ground, underground, overview, sky };
+enum class View { above_ground, underground, overview, sky, underground_at_goal };
 
 void BM_FrameTime63(benchmark::State& state) {
   const auto view = static_cast<View>(state.range(0));
@@ -43,13 +49,15 @@ void BM_FrameTime63(benchmark::State& state) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   std::ofstream("config.json") << R"({"map_size": 3, "location": )"
-                               << (view == View::underground ? 1 : 0) << "}";
+                               << (view == View::underground || view == View::underground_at_goal)
+                               << "}";
   {
     Main app;
     app.step_frame();
     MainProbe::enter(app, GameScene::PLAYING, seed);
     if (view == View::overview) MainProbe::overview(app);
     if (view == View::sky) app.camera().set_p(90);
+    if (view == View::underground_at_goal) MainProbe::back_from_goal(app);
     // Warm up: textures and buffers reach the GPU, and a software renderer compiles its
     // shader variants during the first frames, which would otherwise weigh on short runs.
     for (int i = 0; i < 30; ++i) app.step_frame();
@@ -62,8 +70,14 @@ void BM_FrameTime63(benchmark::State& state) {
 BENCHMARK(BM_FrameTime63)
     ->ArgNames({"view", "maze"})
     ->ArgsProduct({{static_cast<int>(View::above_ground), static_cast<int>(View::underground),
-                    static_cast<int>(View::overview), static_cast<int>(View::sky)},
+                    static_cast<int>(View::overview), static_cast<int>(View::sky),
+                    static_cast<int>(View::underground_at_goal)},
                    {1, 2, 3}})
+    // One call per process (`make bench` starts a process per view and maze), as in the
+    // game: llvmpipe draws with its worker threads only in a process's first GL context, so
+    // a second Main in the same process, or a repeated call, would time later contexts drawn
+    // on the calling thread alone.
+    ->Iterations(200)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

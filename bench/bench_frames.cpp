@@ -74,9 +74,8 @@ BENCHMARK(BM_FrameTime63)
                     static_cast<int>(View::underground_at_goal)},
                    {1, 2, 3}})
     // One call per process (`make bench` starts a process per view and maze), as in the
-    // game: llvmpipe draws with its worker threads only in a process's first GL context, so
-    // a second Main in the same process, or a repeated call, would time later contexts drawn
-    // on the calling thread alone.
+    // game, which opens one window per run: nothing left from an earlier Main in the same
+    // process (its window, its GL objects, a warmer cache) weighs on the figure.
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

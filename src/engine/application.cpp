@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <osg/Depth>
 #include <osg/StateSet>
 #include <stdexcept>
@@ -61,8 +62,8 @@ Application::~Application() {
   graphics_window_ = nullptr;
   if (gl_context_) SDL_GL_DeleteContext(gl_context_);
   if (window_) SDL_DestroyWindow(window_);
-  // Audio closes with its own members, after this.
-  if (sdl_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // Audio closes with its own members, after this. Video stays up until the process ends:
+  // see start_video.
 }
 
 void Application::build_scene_graph() {
@@ -98,11 +99,25 @@ void Application::build_scene_graph() {
   a2d_bottom_center_.set_pos(0.0, 0.0, -1.0);
 }
 
-void Application::open_window() {
+namespace {
+
+// Started once per process and stopped at its exit, not with each Application: Mesa's
+// software renderer draws a new context on the calling thread alone once the display
+// connection it first drew on has been closed, so a second window would draw at half speed.
+void start_video() {
+  static bool started = false;
+  if (started) return;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
   }
-  sdl_started_ = true;
+  started = true;
+  std::atexit(SDL_Quit);
+}
+
+}  // namespace
+
+void Application::open_window() {
+  start_video();
   // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {

@@ -132,7 +132,6 @@ class Application {
 
   SDL_Window* window_ = nullptr;
   void* gl_context_ = nullptr;
-  bool sdl_started_ = false;
   osg::ref_ptr<SdlGraphicsWindow> graphics_window_;
   osg::ref_ptr<osgViewer::Viewer> viewer_;
 

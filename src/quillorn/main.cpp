@@ -307,15 +307,17 @@ void Main::_occlude_walls_out_of_sight() {
         _sight.cells_in_sight(osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),
                               lens().get_fov() / 2.0 + 20.0);
   }
-  const std::vector<bool>* seen = _cells_in_sight.empty() ? nullptr : &_cells_in_sight;
+  const bool everything = _cells_in_sight.empty();
   for (const Block& block : _map) {
-    if (block.wall()) block.wall()->set_occluded(seen && !(*seen)[_sight.index(block.pos)]);
+    if (block.wall()) {
+      block.wall()->set_occluded(!everything && !_cells_in_sight[_sight.index(block.pos)]);
+    }
   }
   // Floor and ceiling were flattened from one card per cell, row by row from the south. Under
   // and over a wall they can never be seen.
   std::vector<bool> open_cells;
   for (std::size_t i = 0; i < _sight.cell_count(); ++i) {
-    open_cells.push_back(!_sight.is_wall(i) && (!seen || (*seen)[i]));
+    open_cells.push_back(!_sight.is_wall(i) && (everything || _cells_in_sight[i]));
   }
   for (const engine::NodePath& surface : _cell_surfaces) {
     if (!surface.is_empty()) surface.set_parts_drawn(open_cells);

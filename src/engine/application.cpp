@@ -206,14 +206,29 @@ void Application::dispatch_input() {
   if (window_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_TEXTINPUT) {
+        dispatch_text(event.text.text);
+        continue;
+      }
       for (const auto& name : translate_sdl_event(event)) dispatch(name);
     }
   }
   while (!posted_events_.empty()) {
-    const std::string name = posted_events_.front();
+    const PostedInput input = posted_events_.front();
     posted_events_.pop_front();
-    dispatch(name);
+    if (input.is_text) {
+      dispatch_text(input.value);
+    } else {
+      dispatch(input.value);
+    }
   }
+}
+
+void Application::dispatch_text(const std::string& utf8) {
+  if (exit_status_ || !text_listener_) return;
+  // A copy: the listener may replace itself.
+  const auto listener = text_listener_;
+  listener(utf8);
 }
 
 void Application::draw() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <osg/Camera>
@@ -70,7 +71,14 @@ class Application {
   void request_exit(int status);
   std::optional<int> exit_status() const { return exit_status_; }
   // Queues an event by name, dispatched in the next frame like real input (tests, headless).
-  void post_event(const std::string& name) { posted_events_.push_back(name); }
+  void post_event(const std::string& name) { posted_events_.push_back({false, name}); }
+  // Typed text (UTF-8, as the keyboard layout makes it) goes to this listener, after the key
+  // events of the same keystroke; an empty function stops it.
+  void set_text_listener(std::function<void(const std::string& utf8)> listener) {
+    text_listener_ = std::move(listener);
+  }
+  // Queues typed text, delivered in the next frame like real typing (tests, headless).
+  void post_text(const std::string& utf8) { posted_events_.push_back({true, utf8}); }
 
   // No-op without a window.
   void request_properties(const WindowProperties& properties);
@@ -127,6 +135,7 @@ class Application {
   void build_scene_graph();
   void dispatch_input();
   void dispatch(const std::string& name);
+  void dispatch_text(const std::string& utf8);
   void draw();
   void update_light_uniforms(const osg::Matrixd& view);
 
@@ -158,7 +167,12 @@ class Application {
   TaskManager task_mgr_;
   Messenger messenger_;
   osg::ref_ptr<osgText::Font> default_font_;
-  std::deque<std::string> posted_events_;
+  struct PostedInput {
+    bool is_text;
+    std::string value;  // an event name, or typed text
+  };
+  std::deque<PostedInput> posted_events_;
+  std::function<void(const std::string&)> text_listener_;
   // Lit programs by (directional, point) light count, compiled once each.
   std::map<std::pair<int, int>, osg::ref_ptr<osg::Program>> lit_programs_;
   std::optional<int> exit_status_;

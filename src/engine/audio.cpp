@@ -31,6 +31,12 @@ struct AudioSound::Impl {
   // The music its manager last started, shared by the manager's sounds (SDL_mixer has one
   // music stream).
   std::shared_ptr<Impl*> current_music;
+  std::string relative;
+  std::shared_ptr<AudioManager::Observer> observer;
+
+  void notify(AudioManager::Call call) const {
+    if (observer && *observer) (*observer)(call, relative);
+  }
 
   bool is_current() const { return current_music && *current_music == this; }
 
@@ -58,6 +64,7 @@ struct AudioSound::Impl {
 void AudioSound::play() const {
   if (!impl_) return;
   Impl& s = *impl_;
+  s.notify(AudioManager::Call::play);
   if (s.music) {
     Mix_HaltMusic();
     *s.current_music = &s;
@@ -72,6 +79,7 @@ void AudioSound::play() const {
 void AudioSound::stop() const {
   if (!impl_) return;
   Impl& s = *impl_;
+  s.notify(AudioManager::Call::stop);
   if (s.music && s.is_current()) {
     Mix_HaltMusic();
     *s.current_music = nullptr;
@@ -148,6 +156,8 @@ AudioManager::~AudioManager() {
 AudioSound AudioManager::get_sound(const Loader& loader, const std::string& relative) {
   auto impl = std::make_shared<AudioSound::Impl>();
   impl->current_music = current_music_;
+  impl->relative = relative;
+  impl->observer = observer_;
   if (device_.is_open()) {
     if (const auto path = loader.find(relative)) {
       if (kind_ == Kind::music) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ class AudioSound {
 class AudioManager {
  public:
   enum class Kind { music, effects };
+  enum class Call { play, stop };
+  // Told of every play() and stop() call on this manager's sounds, with the sound's asset
+  // path, whether or not the sound is audible (for tests and diagnostics).
+  using Observer = std::function<void(Call call, const std::string& relative)>;
   AudioManager(Kind kind, const AudioDevice& device);
   ~AudioManager();
   AudioManager(const AudioManager&) = delete;
@@ -66,6 +71,8 @@ class AudioManager {
   // be read or there is no audio.
   AudioSound get_sound(const Loader& loader, const std::string& relative);
   void stop_all_sounds();
+  // Replaces the observer; an empty function removes it.
+  void set_observer(Observer observer) { *observer_ = std::move(observer); }
   // Once per frame: notices sounds that have finished.
   void update();
 
@@ -74,6 +81,7 @@ class AudioManager {
   const AudioDevice& device_;
   std::vector<std::shared_ptr<AudioSound::Impl>> sounds_;
   std::shared_ptr<AudioSound::Impl*> current_music_;
+  std::shared_ptr<Observer> observer_ = std::make_shared<Observer>();
 };
 
 }  // namespace engine

@@ -1,8 +1,34 @@
 #include "engine/text_label.h"
 
+#include <osg/BlendFunc>
 #include <osg/Geode>
+#include <osg/Geometry>
 
 namespace engine {
+
+NodePath make_flat_card(const NodePath& parent, const std::string& name, double left,
+                        double right, double bottom, double top, const osg::Vec4& color) {
+  osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+  vertices->push_back(osg::Vec3(left, 0, bottom));
+  vertices->push_back(osg::Vec3(right, 0, bottom));
+  vertices->push_back(osg::Vec3(right, 0, top));
+  vertices->push_back(osg::Vec3(left, 0, top));
+  osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
+  colors->push_back(color);
+  osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
+  geometry->setVertexArray(vertices.get());
+  geometry->setColorArray(colors.get(), osg::Array::BIND_OVERALL);
+  geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLE_FAN, 0, 4));
+  if (color.a() < 1.0f) {
+    geometry->getOrCreateStateSet()->setAttributeAndModes(
+        new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  }
+  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+  geode->addDrawable(geometry.get());
+  NodePath card = parent.attach_new_node(name);
+  card.node()->addChild(geode.get());
+  return card;
+}
 
 TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)
     : NodePath(parent.attach_new_node(name)), text_node_(new osgText::Text) {
@@ -39,6 +65,19 @@ void TextLabel::set_align(TextAlign align) {
       text_node_->setAlignment(osgText::TextBase::RIGHT_BASE_LINE);
       break;
   }
+}
+
+void TextLabel::set_text_pos(double x, double z) {
+  text_node_->setPosition(osg::Vec3(float(x), 0.0f, float(z)));
+}
+
+void TextLabel::set_frame(const osg::Vec4& color, double left, double right, double bottom,
+                          double top) {
+  if (!frame_.is_empty()) frame_.remove_node();
+  frame_ = make_flat_card(*this, "frame", left, right, bottom, top, color);
+  // Behind the text: the 2D layers draw children in order.
+  node_->removeChild(frame_.node());
+  node_->insertChild(0, frame_.node());
 }
 
 void TextLabel::set_shadow(const osg::Vec4& color, double offset) {

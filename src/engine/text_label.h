@@ -11,7 +11,14 @@ namespace engine {
 
 enum class TextAlign { left, center, right };
 
-// A line (or lines) of text lying in a 2D layer's x-z plane, readable from -y.
+// A plain 2D card of one colour from (left, bottom) to (right, top) in the x-z plane, made a
+// child of `parent` under `name`; blended by alpha when its alpha is below 1. For the 2D
+// layers, which draw without lighting.
+NodePath make_flat_card(const NodePath& parent, const std::string& name, double left,
+                        double right, double bottom, double top, const osg::Vec4& color);
+
+// Text lying in a 2D layer's x-z plane, readable from -y. Lines are separated by "\n"; the
+// first line's baseline passes through the text origin, further lines follow below.
 class TextLabel : public NodePath {
  public:
   // A label named `name` below `parent`, drawn with `font` (null: OSG's built-in font).
@@ -22,15 +29,25 @@ class TextLabel : public NodePath {
   // Height of one line in the layer's units.
   void set_text_scale(double scale);
   void set_text_color(const osg::Vec4& color);
+  osg::Vec4 get_text_color() const { return text_node_->getColor(); }
+  // Where the text origin lies at x: start (left), middle (center) or end (right).
   void set_align(TextAlign align);
+  // The text origin relative to the label's position (default: the position itself).
+  void set_text_pos(double x, double z);
   // A copy of the text behind it, shifted right and down by `offset` of a line height.
   void set_shadow(const osg::Vec4& color, double offset = 0.05);
-  // A filled box behind the text; alpha 0 draws nothing.
+  // A filled box fitted around the text; alpha 0 draws nothing.
   void set_frame_color(const osg::Vec4& color);
+  // A filled box of fixed extent relative to the label's position, drawn behind the text,
+  // whatever the text; alpha below 1 blends it with what lies behind.
+  void set_frame(const osg::Vec4& color, double left, double right, double bottom, double top);
+  // The fixed frame, or an empty NodePath.
+  const NodePath& frame() const { return frame_; }
 
  private:
   osg::ref_ptr<osgText::Text> text_node_;
   std::string text_;
+  NodePath frame_;
 };
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -28,7 +32,8 @@ BestTimeList read_best_times(const Json& value) {
   BestTimeList list;
   if (!value.is_array()) return list;
   for (const Json& entry : value) {
-    if (entry.is_array() && entry.size() == 2 && entry[0].is_number() && entry[1].is_string()) {
+    if (entry.is_array() && entry.size() == 2 && entry[0].is_number() && entry[1].is_string() &&
+        std::isfinite(entry[0].get<double>())) {
       list.emplace_back(entry[0].get<double>(), entry[1].get<std::string>());
     }
   }
@@ -65,6 +70,22 @@ std::string Config::index_key() const { return records_key(map_size, location, h
 
 BestTimeList& Config::get_current_records() { return records[index_key()]; }
 
+bool is_ranked_in(const BestTimeList& list, double time) {
+  return list.size() < BEST_TIMES_KEPT || time < list[BEST_TIMES_KEPT - 1].first;
+}
+
+void add_best_time(BestTimeList& list, double time, const std::string& name) {
+  list.emplace_back(time, name);
+  // Equal times by name in code-point order, which for UTF-8 is the order of the bytes.
+  std::stable_sort(list.begin(), list.end(), [](const BestTime& a, const BestTime& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return std::lexicographical_compare(
+        a.second.begin(), a.second.end(), b.second.begin(), b.second.end(),
+        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+  });
+  if (list.size() > BEST_TIMES_KEPT) list.resize(BEST_TIMES_KEPT);
+}
+
 Config parse_config(std::string_view text) {
   const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!root.is_object()) return Config::fallback();
@@ -85,21 +106,79 @@ Config parse_config(std::string_view text) {
   return config;
 }
 
-std::string serialize_config(const Config& config) {
-  Json root = Json::object();
-  root["map_size"] = to_int(config.map_size);
-  root["location"] = to_int(config.location);
-  root["hints"] = to_int(config.hints);
-  root["bgm_volume"] = config.bgm_volume;
-  Json records = Json::object();
-  for (const auto& [key, list] : config.records) {
-    Json entries = Json::array();
-    for (const auto& [time, name] : list) entries.push_back(Json::array({time, name}));
-    records[key] = std::move(entries);
+std::string format_time_number(double value) {
+  // Non-finite numbers have no JSON form; null reads back as a dropped entry.
+  if (!std::isfinite(value)) return "null";
+  // The shortest digits that read back as the same double, then laid out as Python's float
+  // repr does: positional from 1e-4 up to 1e16 (always with a decimal point), otherwise
+  // d.ddde+XX.
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::scientific);
+  const std::string scientific(buffer, result.ptr);
+  const std::size_t e = scientific.find('e');
+  const bool negative = scientific[0] == '-';
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (scientific[i] != '.') digits += scientific[i];
   }
-  root["records"] = std::move(records);
-  // Invalid UTF-8 in a name is written as U+FFFD rather than failing the whole save.
-  return root.dump(2, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
+  const int exponent = std::stoi(scientific.substr(e + 1));
+  std::string text = negative ? "-" : "";
+  if (exponent >= -4 && exponent < 16) {
+    const int point = exponent + 1;  // digits before the decimal point
+    if (point <= 0) {
+      text += "0." + std::string(-point, '0') + digits;
+    } else if (point >= int(digits.size())) {
+      text += digits + std::string(point - digits.size(), '0') + ".0";
+    } else {
+      text += digits.substr(0, point) + "." + digits.substr(point);
+    }
+    return text;
+  }
+  text += digits.substr(0, 1);
+  if (digits.size() > 1) text += "." + digits.substr(1);
+  char exp[16];
+  std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return text + exp;
+}
+
+std::string serialize_config(const Config& config) {
+  // Written by hand rather than by the JSON library, whose numbers are not always the
+  // shortest form; strings still go through the library's ASCII-only escaping.
+  const auto quoted = [](const std::string& text) {
+    // Invalid UTF-8 in a name is written as U+FFFD rather than failing the whole save.
+    return Json(text).dump(-1, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
+  };
+  std::string out = "{\n";
+  out += "  \"map_size\": " + std::to_string(to_int(config.map_size)) + ",\n";
+  out += "  \"location\": " + std::to_string(to_int(config.location)) + ",\n";
+  out += "  \"hints\": " + std::to_string(to_int(config.hints)) + ",\n";
+  out += "  \"bgm_volume\": " + std::to_string(config.bgm_volume) + ",\n";
+  out += "  \"records\": ";
+  if (config.records.empty()) {
+    out += "{}";
+  } else {
+    out += "{\n";
+    std::size_t k = 0;
+    for (const auto& [key, list] : config.records) {
+      out += "    " + quoted(key) + ": ";
+      if (list.empty()) {
+        out += "[]";
+      } else {
+        out += "[\n";
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          out += "      [\n        " + format_time_number(list[i].first) + ",\n        " +
+                 quoted(list[i].second) + "\n      ]";
+          out += i + 1 < list.size() ? ",\n" : "\n";
+        }
+        out += "    ]";
+      }
+      out += ++k < config.records.size() ? ",\n" : "\n";
+    }
+    out += "  }";
+  }
+  out += "\n}";
+  return out;
 }
 
 Config read_config_file(const std::filesystem::path& path) {

@@ -41,6 +41,17 @@ struct Config {
   BestTimeList& get_current_records();
 };
 
+// How many best times a list keeps.
+inline constexpr std::size_t BEST_TIMES_KEPT = 3;
+// Does `time` enter the list's best three? A time equal to the third does not.
+bool is_ranked_in(const BestTimeList& list, double time);
+// Adds the entry, orders by time then by name in code-point order, keeps the best three.
+void add_best_time(BestTimeList& list, double time, const std::string& name);
+
+// The shortest decimal form that reads back as the same double, as Python writes floats
+// (25.5, 12.0, 1e-05); non-finite values have no JSON number and give null.
+std::string format_time_number(double value);
+
 // Builds a record from the text of a settings file; anything unreadable gives the fallback.
 Config parse_config(std::string_view text);
 // The file's text: two-space indentation, ASCII only, no newline at the end.

@@ -13,16 +13,20 @@
 #include "quillorn/floating_logo.h"
 #include "quillorn/game_scene.h"
 #include "quillorn/lights.h"
-#include "quillorn/placeholder.h"
 #include "quillorn/player.h"
 #include "quillorn/random_source.h"
+#include "quillorn/screens/credit_panel.h"
+#include "quillorn/screens/placeholder_screens.h"
 #include "quillorn/sight.h"
 #include "quillorn/sound_scene.h"
 
 namespace quillorn {
 
 // The application object: builds everything the game keeps for the whole run and drives
-// the scenes from one frame task.
+// the scenes from one frame task. Its operations live in files by concern: start-up and the
+// frame task (main.cpp), the scene flow (main_flow.cpp), the maze set-up, lights and
+// cameras (main_world.cpp), movement (main_movement.cpp), sounds (main_sound.cpp), and the
+// settings file and best times (main_records.cpp).
 class Main : public engine::Application {
  public:
   // Opens the game's window (or, headless, builds the same scene without one).
@@ -81,6 +85,7 @@ class Main : public engine::Application {
   // Starts a quarter turn: -1 left, 1 right.
   void _turn_left_or_right(int sign);
   engine::TaskStatus _update_rotation(double heading, double angular_velocity);
+  // G during play: the game counts as given up, whatever a step under way still reaches.
   void _give_up();
   // Arrow presses start nothing while a step or turn runs, or once the goal is reached.
   bool _is_moving_locked() const { return _key_pressed || _is_arrived; }
@@ -94,10 +99,16 @@ class Main : public engine::Application {
   static constexpr double TURN_SPEED = 700.0;  // degrees per second
   static constexpr double TURN_HEAD_ANGLE = 20.0;
 
-  void _set_window();
-  void _set_default_font();
+  // Settings file and best times.
   Config _get_config() const;
   void _save_config() const;
+  // Does the time just taken enter the best three of the current settings?
+  bool _is_ranked_in();
+  // Stores the time just taken under `name` among the best three and writes the file.
+  void _player_name_entered(const std::string& name);
+
+  void _set_window();
+  void _set_default_font();
   void _create_2d_screens();
   void _create_lights();
   void _create_panels();
@@ -117,8 +128,22 @@ class Main : public engine::Application {
   void _display_input_name_screen();
   void _display_ranking_screen();
   void _display_gave_up_screen();
-  // Until the screens exist, each scene shows its own name.
-  void _show_scene_placeholder(GameScene scene);
+  // The callbacks the scenes hand to screens and keys; each leads to its next scene.
+  void _on_title_entered();
+  void _on_start_button_clicked();
+  void _on_ranking_button_clicked();
+  void _on_version_button_clicked();
+  void _on_ranking_from_menu_closed();
+  void _on_version_closed();
+  void _to_playing_scene();
+  void _on_finished_closed();
+  void _on_give_up_closed();
+  void _on_overview_closed();
+  void _on_player_name_entered(const std::string& name);
+  void _on_ranking_closed();
+  // The key-help, elapsed-time and (with hints) compass panels and the compass.
+  void _show_play_view();
+  void _hide_play_view();
 
   Config _config;
   // The run's one source of maze randomness.
@@ -135,15 +160,14 @@ class Main : public engine::Application {
   std::map<SoundScene, engine::AudioSound> _sounds;
   std::optional<Compass> _compass;
 
-  Placeholder _title_screen;
-  Placeholder _menu_screen;
-  Placeholder _version_screen;
-  Placeholder _creating_map_screen;
-  Placeholder _finished_screen;
-  Placeholder _input_name_screen;
-  Placeholder _ranking_screen;
-  Placeholder _give_up_screen;
-  std::unique_ptr<engine::TextLabel> _scene_label;
+  std::unique_ptr<TitleScreen> _title_screen;
+  std::unique_ptr<MenuScreen> _menu_screen;
+  std::unique_ptr<VersionScreen> _version_screen;
+  std::unique_ptr<CreatingMapScreen> _creating_map_screen;
+  std::unique_ptr<FinishedScreen> _finished_screen;
+  std::unique_ptr<InputNameScreen> _input_name_screen;
+  std::unique_ptr<RankingScreen> _ranking_screen;
+  std::unique_ptr<GiveUpScreen> _give_up_screen;
 
   std::optional<BasicAmbientLight> _ambient_light;
   std::optional<BasicDayLight> _directional_light;
@@ -153,7 +177,9 @@ class Main : public engine::Application {
   std::unique_ptr<engine::TextLabel> _hint_panel;
   std::unique_ptr<engine::TextLabel> _elapsed_time_panel;
   std::unique_ptr<engine::TextLabel> _compass_text;
-  Placeholder _credit_panel;
+  std::unique_ptr<CreditPanel> _credit_panel;
+  // The overview's "press Enter" line, made when the overview is first entered.
+  std::unique_ptr<engine::TextLabel> _press_enter_label;
 
   GameScene _current_scene = GameScene::RANKING;
   GameScene _next_scene = GameScene::TITLE;
@@ -161,6 +187,9 @@ class Main : public engine::Application {
   double _time_taken = 0.0;
   bool _is_starting_timer = false;
   bool _is_arrived = false;
+  // Set by G, cleared by every maze set-up: a given-up game never ranks, even if the step
+  // under way when G was pressed ends on the goal.
+  bool _is_given_up = false;
   double _distance_to_goal = 0.0;
   bool _key_pressed = false;
 };

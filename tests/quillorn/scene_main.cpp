@@ -26,7 +26,7 @@ TEST_F(HeadlessMain, FirstFrameEntersTitleWhateverTheStoredSettings) {
 
   app.step_frame();
   EXPECT_EQ(MainProbe::current_scene(app), GameScene::TITLE);
-  EXPECT_EQ(MainProbe::scene_label(app).get_text(), "TITLE");
+  EXPECT_FALSE(MainProbe::title_screen(app).is_stashed());
   EXPECT_FALSE(app.exit_status());
   // Nothing at start-up writes the settings file.
   EXPECT_EQ(read_file("config.json"),
@@ -47,7 +47,7 @@ TEST_F(HeadlessMain, EntersAtMostOneScenePerFrame) {
   EXPECT_EQ(MainProbe::next_scene(app), GameScene::FINISHED);
   app.step_frame();
   EXPECT_EQ(MainProbe::current_scene(app), GameScene::FINISHED);
-  EXPECT_EQ(MainProbe::scene_label(app).get_text(), "FINISHED");
+  EXPECT_FALSE(MainProbe::finished_screen(app).is_stashed());
 }
 
 TEST_F(HeadlessMain, EscapeEndsAtOnceWithStatusZeroAndSavesNothing) {

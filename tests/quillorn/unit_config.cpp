@@ -2,6 +2,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 
 #include "quillorn/config.h"
 #include "support/temp_dir.h"
@@ -205,6 +208,87 @@ TEST(ConfigFile, FailedWriteLeavesTheOldFileIntact) {
         dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(write_config_file(changed, path));
     EXPECT_EQ(read_file(path), old_text);
+  }
+}
+
+}  // namespace
+}  // namespace quillorn
+
+namespace quillorn {
+namespace {
+
+TEST(BestTimes, TheBestThreeRule) {
+  struct Case {
+    const char* what;
+    BestTimeList before;
+    double time;
+    const char* name;
+    bool ranks;
+    BestTimeList after;  // when it ranks
+  };
+  const Case cases[] = {
+      {"empty list", {}, 99.0, "a", true, {{99.0, "a"}}},
+      {"two entries: even a slower time", {{10, "x"}, {20, "y"}}, 30.0, "z", true,
+       {{10, "x"}, {20, "y"}, {30, "z"}}},
+      {"equal to the third does not rank", {{10, "x"}, {20, "y"}, {30, "z"}}, 30.0, "w", false,
+       {}},
+      {"just below the third", {{10, "x"}, {20, "y"}, {30, "z"}}, 29.999, "w", true,
+       {{10, "x"}, {20, "y"}, {29.999, "w"}}},
+      {"new best moves the others down", {{10, "x"}, {20, "y"}, {30, "z"}}, 5.0, "w", true,
+       {{5, "w"}, {10, "x"}, {20, "y"}}},
+      {"equal times by code point: B before a", {{10, "abe"}}, 10.0, "Bob", true,
+       {{10, "Bob"}, {10, "abe"}}},
+      {"non-ASCII after ASCII", {{10, "\u00e9"}}, 10.0, "z", true, {{10, "z"}, {10, "\u00e9"}}},
+      {"same hundredths, ordered by full value", {{12.3456, "a"}}, 12.3412, "b", true,
+       {{12.3412, "b"}, {12.3456, "a"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(is_ranked_in(c.before, c.time), c.ranks);
+    if (!c.ranks) continue;
+    BestTimeList list = c.before;
+    add_best_time(list, c.time, c.name);
+    EXPECT_EQ(list, c.after);
+  }
+}
+
+TEST(BestTimes, TimesAreWrittenInTheShortestFormThatReadsBack) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {6.277151443783064, "6.277151443783064"},  // a longer form reads back the same
+      {0.1 + 0.2, "0.30000000000000004"},
+      {12.0, "12.0"},
+      {25.5, "25.5"},
+      {0.0001, "0.0001"},
+      {0.00001234, "1.234e-05"},
+      {1e16, "1e+16"},
+      {123456789012345.6, "123456789012345.6"},
+      {5e-324, "5e-324"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(format_time_number(c.value), c.text);
+    EXPECT_EQ(std::strtod(format_time_number(c.value).c_str(), nullptr), c.value);
+  }
+  // Random times: every one reads back exactly and none has a digit to spare.
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> seconds(0.5, 4000.0);
+  for (int i = 0; i < 20000; ++i) {
+    const double t = seconds(random);
+    const std::string text = format_time_number(t);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), t) << text;
+    // The nearest number with one significant digit less must read back as another double.
+    int significant = 0;
+    for (const char ch : text) {
+      if (ch >= '0' && ch <= '9' && (significant > 0 || ch != '0')) ++significant;
+    }
+    if (significant > 1) {
+      char shorter[64];
+      std::snprintf(shorter, sizeof shorter, "%.*e", significant - 2, t);
+      ASSERT_NE(std::strtod(shorter, nullptr), t) << text << " could be " << shorter;
+    }
   }
 }
 

@@ -11,7 +11,33 @@ struct MainProbe {
   static void request_scene(Main& main, GameScene scene) { main._next_scene = scene; }
   static void set_arrived(Main& main, bool arrived) { main._is_arrived = arrived; }
   static const Config& config(const Main& main) { return main._config; }
-  static const engine::TextLabel& scene_label(const Main& main) { return *main._scene_label; }
+  static const TitleScreen& title_screen(const Main& main) { return *main._title_screen; }
+  static const MenuScreen& menu_screen(const Main& main) { return *main._menu_screen; }
+  static const VersionScreen& version_screen(const Main& main) { return *main._version_screen; }
+  static const CreatingMapScreen& creating_map_screen(const Main& main) {
+    return *main._creating_map_screen;
+  }
+  static const FinishedScreen& finished_screen(const Main& main) {
+    return *main._finished_screen;
+  }
+  static const InputNameScreen& input_name_screen(const Main& main) {
+    return *main._input_name_screen;
+  }
+  static const RankingScreen& ranking_screen(const Main& main) { return *main._ranking_screen; }
+  static const GiveUpScreen& give_up_screen(const Main& main) { return *main._give_up_screen; }
+  static const CreditPanel& credit_panel(const Main& main) { return *main._credit_panel; }
+  static const engine::TextLabel& hint_panel(const Main& main) { return *main._hint_panel; }
+  static const engine::TextLabel& elapsed_time_panel(const Main& main) {
+    return *main._elapsed_time_panel;
+  }
+  static const engine::TextLabel& compass_text(const Main& main) { return *main._compass_text; }
+  // Null until the first overview.
+  static const engine::TextLabel* press_enter_label(const Main& main) {
+    return main._press_enter_label.get();
+  }
+  static bool is_given_up(const Main& main) { return main._is_given_up; }
+  static void set_time_taken(Main& main, double t) { main._time_taken = t; }
+  static void set_start_time(Main& main, double t) { main._start_time = t; }
   static MazeMap& map(Main& main) { return main._map; }
   static Config& mutable_config(Main& main) { return main._config; }
   static Player& player(Main& main) { return *main._player; }

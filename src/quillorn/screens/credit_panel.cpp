@@ -1,0 +1,48 @@
+#include "quillorn/screens/credit_panel.h"
+
+#include <string>
+
+namespace quillorn {
+
+CreditPanel::CreditPanel(engine::Application& base)
+    : engine::NodePath("credit_panel"), _base(base) {
+  set_bottom_left();
+  _set_card_frame();
+  _place_labels_and_button();
+}
+
+void CreditPanel::set_info(SoundScene scene) {
+  _title_label->set_text("BGM: 『" + std::string(title(scene)) + "』");
+  _web_site_url_button->set_text("「" + std::string(web_site_name(scene)) + "」 " +
+                                 std::string(web_site_url(scene)));
+}
+
+void CreditPanel::set_top_right() {
+  reparent_to(_base.a2d_top_right());
+  set_pos(-0.02 - WIDTH, 0, -0.02 - HEIGHT);
+}
+
+void CreditPanel::set_bottom_left() {
+  reparent_to(_base.a2d_bottom_left());
+  set_pos(0.02, 0, 0.02);
+}
+
+void CreditPanel::_set_card_frame() {
+  engine::make_flat_card(*this, "card", 0, WIDTH, 0, HEIGHT, osg::Vec4(0, 0, 0, 0.6f));
+}
+
+void CreditPanel::_place_labels_and_button() {
+  _title_label = std::make_unique<engine::TextLabel>(*this, "title_label", _base.default_font());
+  _title_label->set_pos(0.05, 0, 0.12);
+  _title_label->set_text_scale(0.06);
+  _title_label->set_text_color(osg::Vec4(1, 1, 1, 1));
+
+  _web_site_url_button =
+      std::make_unique<engine::TextLabel>(*this, "web_site_url_button", _base.default_font());
+  // The link's frame spans 0.03 to 0.08; its text's baseline lies 0.01 above the frame.
+  _web_site_url_button->set_pos(0.05, 0, 0.04);
+  _web_site_url_button->set_text_scale(0.05);
+  _web_site_url_button->set_text_color(osg::Vec4(0.7f, 0.8f, 1.0f, 1.0f));
+}
+
+}  // namespace quillorn

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/application.h"
+#include "engine/text_label.h"
+#include "quillorn/sound_scene.h"
+
+namespace quillorn {
+
+// The strip that names the music playing and the site it comes from, on the upper 2D layer,
+// moved between the bottom-left and the top-right corner by the scene flow. The site's
+// address is shown as text; clicking it to open the browser comes with the link widget.
+class CreditPanel : public engine::NodePath {
+ public:
+  // Built at the bottom-left corner, shown, with empty texts.
+  explicit CreditPanel(engine::Application& base);
+
+  // Shows the credit of `scene`.
+  void set_info(SoundScene scene);
+  // Top-right corner: 0.02 in from the right edge and below the top edge.
+  void set_top_right();
+  // Bottom-left corner: 0.02 in from the left edge and above the bottom edge.
+  void set_bottom_left();
+
+  const engine::TextLabel& title_label() const { return *_title_label; }
+  const engine::TextLabel& link_label() const { return *_web_site_url_button; }
+
+ private:
+  static constexpr double WIDTH = 1.1;
+  static constexpr double HEIGHT = 0.21;
+
+  void _set_card_frame();
+  void _place_labels_and_button();
+
+  engine::Application& _base;
+  std::unique_ptr<engine::TextLabel> _title_label;
+  std::unique_ptr<engine::TextLabel> _web_site_url_button;
+};
+
+}  // namespace quillorn

@@ -1,0 +1,231 @@
+#include "quillorn/screens/placeholder_screens.h"
+
+#include "quillorn/constants.h"
+#include "quillorn/helper.h"
+
+namespace quillorn {
+
+namespace {
+
+const osg::Vec4 DARK(0, 0, 0, 0.7f);
+const osg::Vec4 WHITE(1, 1, 1, 1);
+constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
+
+// Characters, not bytes: each UTF-8 lead byte starts one.
+std::size_t code_points(const std::string& text) {
+  std::size_t count = 0;
+  for (const char ch : text) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  return count;
+}
+
+std::string settings_text(MapSize size, Location location, Hints hints) {
+  const LPoint2i cells = map_size_cells(size);
+  return std::to_string(cells.x) + " x " + std::to_string(cells.y) + " / " +
+         (location == Location::ABOVE_GROUND ? "地上" : "地下") + " / " +
+         (hints == Hints::WITH_HINTS ? "ヒントあり" : "ヒントなし");
+}
+
+}  // namespace
+
+PlaceholderScreen::PlaceholderScreen(engine::Application& base, const std::string& name,
+                                     const osg::Vec4& bg_color)
+    : engine::NodePath(base.aspect2d().attach_new_node(name)), _base(base) {
+  engine::make_flat_card(*this, "card", -3, 3, -1, 1, bg_color);
+  _label = std::make_unique<engine::TextLabel>(*this, "label", base.default_font());
+  _label->set_align(engine::TextAlign::center);
+  _label->set_text_scale(0.09);
+  _label->set_text_color(WHITE);
+  _label->set_shadow(osg::Vec4(0, 0, 0, 0.8f));
+  _label->set_pos(0, 0, 0.2);
+  engine::NodePath::stash();
+}
+
+void PlaceholderScreen::accept(const std::string& event, Callback handler, const void* owner) {
+  if (!owner) owner = &_base;
+  _base.messenger().accept(owner, event, std::move(handler));
+  _accepted.emplace_back(owner, event);
+}
+
+void PlaceholderScreen::stash() {
+  for (const auto& [owner, event] : _accepted) _base.messenger().ignore(owner, event);
+  _accepted.clear();
+  engine::NodePath::stash();
+}
+
+TitleScreen::TitleScreen(engine::Application& base)
+    : PlaceholderScreen(base, "title_screen", osg::Vec4(0, 0, 0, 0.2f)) {
+  _label->set_text(std::string(PRODUCT_NAME) + "\n\n" + PRESS_ENTER + "\n" +
+                   std::string(COPYRIGHT));
+}
+
+void TitleScreen::unstash(Callback on_enter_press) {
+  accept("mouse1", on_enter_press);
+  accept("enter", on_enter_press);
+  show_screen();
+}
+
+MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioSound se)
+    : PlaceholderScreen(base, "menu_screen", DARK), _config(config), _se(std::move(se)) {}
+
+void MenuScreen::unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
+                         Callback on_version_button_clicked,
+                         std::function<void(int)> on_volume_changed) {
+  (void)on_volume_changed;  // the volume slider comes with the real menu
+  _label->set_text(settings_text(_config.map_size, _config.location, _config.hints) +
+                   "\n\n[Enter]: ゲーム開始\n[R]: ランキング\n[V]: バージョン情報");
+  // The menu's key table: the choices and the focus move with the real menu.
+  for (const char* event : {"arrow_up", "arrow_down", "arrow_left", "arrow_left-repeat",
+                            "arrow_right", "arrow_right-repeat"}) {
+    accept(event, [] {});
+  }
+  accept("r", on_ranking_button_clicked);
+  accept("v", on_version_button_clicked);
+  accept("enter", on_start_button_clicked);
+  show_screen();
+}
+
+VersionScreen::VersionScreen(engine::Application& base)
+    : PlaceholderScreen(base, "version_screen", DARK) {
+  _label->set_text(std::string(PRODUCT_NAME) + "\nVersion " + std::string(VERSION) + "\n" +
+                   std::string(COPYRIGHT));
+}
+
+void VersionScreen::unstash(Callback on_clicked) {
+  // The licence text's scroll keys belong to its scrolling frame, not to the application.
+  for (const char* event : {"wheel_up", "wheel_down", "arrow_up", "arrow_down",
+                            "arrow_up-repeat", "arrow_down-repeat"}) {
+    accept(event, [] {}, this);
+  }
+  accept("mouse1", on_clicked);
+  accept("enter", on_clicked);
+  show_screen();
+}
+
+CreatingMapScreen::CreatingMapScreen(engine::Application& base)
+    : PlaceholderScreen(base, "creating_map_screen", DARK) {
+  _label->set_text("迷路を作成しています\nしばらくお待ちください...");
+  _label->set_text_color(osg::Vec4(1, 0.7f, 0.5f, 1));
+}
+
+void CreatingMapScreen::unstash() { show_screen(); }
+
+FinishedScreen::FinishedScreen(engine::Application& base)
+    : PlaceholderScreen(base, "finished_screen", DARK) {
+  _label->set_text_color(osg::Vec4(0, 1, 1, 1));
+}
+
+void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
+  _label->set_text("攻略タイムは\u3000" + timespan_to_string(time_taken, false, 2, 1) +
+                   "\u3000でした\n\n" + PRESS_ENTER);
+  accept("enter", on_enter_pressed);
+  accept("mouse1", on_enter_pressed);
+  show_screen();
+}
+
+GiveUpScreen::GiveUpScreen(engine::Application& base)
+    : PlaceholderScreen(base, "give_up_screen", DARK) {
+  _label->set_text(std::string("ギブアップしました... (-_-)\n\n") + PRESS_ENTER);
+  _label->set_text_color(osg::Vec4(0.7f, 0.7f, 1, 1));
+}
+
+void GiveUpScreen::unstash(Callback on_enter_pressed) {
+  accept("enter", on_enter_pressed);
+  accept("mouse1", on_enter_pressed);
+  show_screen();
+}
+
+InputNameScreen::InputNameScreen(engine::Application& base)
+    : PlaceholderScreen(base, "input_name_screen", DARK) {
+  _label->set_text_color(osg::Vec4(1, 0.8f, 0, 1));
+}
+
+void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_pressed) {
+  _callback = std::move(on_enter_pressed);
+  _name.clear();
+  _info = "※ 15 文字以内で入力してください";
+  // The text entry owns the keyboard focus: its keys are not the application's handlers.
+  _base.set_text_listener([this](const std::string& typed) {
+    _name += typed;
+    _show();
+  });
+  accept("backspace", [this] {
+    while (!_name.empty()) {
+      const bool lead = (static_cast<unsigned char>(_name.back()) & 0xC0) != 0x80;
+      _name.pop_back();
+      if (lead) break;
+    }
+    _show();
+  }, this);
+  accept("enter", [this] { _on_entered(_name); }, this);
+  _show();
+  show_screen();
+}
+
+void InputNameScreen::stash() {
+  _base.set_text_listener(nullptr);
+  PlaceholderScreen::stash();
+}
+
+void InputNameScreen::_show() {
+  _label->set_text("３位以内にランクインしました!!\n名前を入力して [Enter] キーを押してください\n\n" +
+                   _name + "_\n\n" + _info);
+}
+
+void InputNameScreen::_on_entered(const std::string& name) {
+  const std::size_t length = code_points(name);
+  if (length == 0) {
+    _info = "※ 何か入力してください";
+  } else if (length > 15) {
+    _info = "※ 15 文字以内で入力してください";
+  } else {
+    _callback(name);
+    return;
+  }
+  _show();
+}
+
+RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::AudioSound se)
+    : PlaceholderScreen(base, "ranking_screen", DARK), _config(config), _se(std::move(se)) {
+  _current_map_size = to_int(_config.map_size);
+  _label->set_text_scale(0.06);
+  _label->set_pos(0, 0, 0.8);
+}
+
+void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
+  _from_menu = from_menu;
+  _current_map_size = from_menu ? 0 : to_int(_config.map_size);
+  _show_records();
+  accept("arrow_left", [this] { _change_choice(-1); });
+  accept("arrow_right", [this] { _change_choice(1); });
+  accept("enter", on_enter_pressed);
+  accept("mouse1", on_enter_pressed);
+  show_screen();
+}
+
+void RankingScreen::_change_choice(int shift) {
+  _se.play();
+  _current_map_size = (_current_map_size + shift + 4) % 4;
+  _show_records();
+}
+
+void RankingScreen::_show_records() {
+  const auto size = static_cast<MapSize>(_current_map_size);
+  std::string text = "ランキング  [←] / [→]";
+  for (const Location location : {Location::ABOVE_GROUND, Location::UNDERGROUND}) {
+    for (const Hints hints : {Hints::WITH_HINTS, Hints::WITHOUT_HINTS}) {
+      const std::string key = records_key(size, location, hints);
+      const bool played = !_from_menu && key == _config.index_key();
+      text += "\n\n" + std::string(played ? "▶ " : "") + settings_text(size, location, hints);
+      const auto it = _config.records.find(key);
+      if (it == _config.records.end()) continue;
+      for (std::size_t rank = 0; rank < it->second.size() && rank < BEST_TIMES_KEPT; ++rank) {
+        text += "\n" + std::to_string(rank + 1) + ".  " +
+                timespan_to_string(it->second[rank].first, false, 2, 1) + "  " +
+                it->second[rank].second;
+      }
+    }
+  }
+  _label->set_text(text);
+}
+
+}  // namespace quillorn

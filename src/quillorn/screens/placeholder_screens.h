@@ -1,0 +1,122 @@
+#pragma once
+
+// Stand-ins for the full-window screens that are not built yet. Each has the interface of
+// the screen it stands for and registers and removes exactly the handlers that screen will,
+// so the whole road through the game can be played; what it shows is a plain label.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/text_label.h"
+#include "quillorn/config.h"
+
+namespace quillorn {
+
+using Callback = std::function<void()>;
+
+class PlaceholderScreen : public engine::NodePath {
+ public:
+  // Removes the handlers the last unstash registered, then hides the screen.
+  void stash();
+  // The plain label that stands for the screen's content.
+  const engine::TextLabel& label() const { return *_label; }
+
+ protected:
+  // Built hidden under `aspect2d`, with a full-window card of `bg_color`.
+  PlaceholderScreen(engine::Application& base, const std::string& name,
+                    const osg::Vec4& bg_color);
+  // Registers `handler` for `event` under `owner` (the application object unless given).
+  void accept(const std::string& event, Callback handler, const void* owner = nullptr);
+  // Shows the screen.
+  void show_screen() { engine::NodePath::unstash(); }
+
+  engine::Application& _base;
+  std::unique_ptr<engine::TextLabel> _label;
+
+ private:
+  std::vector<std::pair<const void*, std::string>> _accepted;
+};
+
+class TitleScreen : public PlaceholderScreen {
+ public:
+  explicit TitleScreen(engine::Application& base);
+  // Enter or a left click call `on_enter_press`.
+  void unstash(Callback on_enter_press);
+};
+
+class MenuScreen : public PlaceholderScreen {
+ public:
+  MenuScreen(engine::Application& base, Config& config, engine::AudioSound se);
+  void unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
+               Callback on_version_button_clicked, std::function<void(int)> on_volume_changed);
+  // The shared settings record.
+  Config& config() const { return _config; }
+
+ private:
+  Config& _config;
+  engine::AudioSound _se;
+};
+
+class VersionScreen : public PlaceholderScreen {
+ public:
+  explicit VersionScreen(engine::Application& base);
+  void unstash(Callback on_clicked);
+};
+
+class CreatingMapScreen : public PlaceholderScreen {
+ public:
+  explicit CreatingMapScreen(engine::Application& base);
+  void unstash();
+};
+
+class FinishedScreen : public PlaceholderScreen {
+ public:
+  explicit FinishedScreen(engine::Application& base);
+  // Shows the time taken in the game's form.
+  void unstash(double time_taken, Callback on_enter_pressed);
+};
+
+class GiveUpScreen : public PlaceholderScreen {
+ public:
+  explicit GiveUpScreen(engine::Application& base);
+  void unstash(Callback on_enter_pressed);
+};
+
+class InputNameScreen : public PlaceholderScreen {
+ public:
+  explicit InputNameScreen(engine::Application& base);
+  // Typed text goes into the name; Enter hands a name of 1 to 15 characters to the callback.
+  void unstash(std::function<void(const std::string&)> on_enter_pressed);
+  void stash();
+  const std::string& info_text() const { return _info; }
+
+ private:
+  void _show();
+  void _on_entered(const std::string& name);
+
+  std::function<void(const std::string&)> _callback;
+  std::string _name;
+  std::string _info;
+};
+
+class RankingScreen : public PlaceholderScreen {
+ public:
+  RankingScreen(engine::Application& base, Config& config, engine::AudioSound se);
+  // From the menu the smallest size is shown first; after a game, the size just played.
+  void unstash(bool from_menu, Callback on_enter_pressed);
+
+ private:
+  void _change_choice(int shift);
+  void _show_records();
+
+  Config& _config;
+  engine::AudioSound _se;
+  int _current_map_size = 0;
+  bool _from_menu = false;
+};
+
+}  // namespace quillorn

@@ -149,7 +149,9 @@ AudioManager::AudioManager(Kind kind, const AudioDevice& device)
     : kind_(kind), device_(device), current_music_(std::make_shared<AudioSound::Impl*>(nullptr)) {}
 
 AudioManager::~AudioManager() {
-  // Sounds still held elsewhere go quiet; their data is freed with the last handle.
+  // Sounds still held elsewhere go quiet; their data is freed with the last handle. The
+  // observer may be gone already.
+  *observer_ = nullptr;
   stop_all_sounds();
 }
 

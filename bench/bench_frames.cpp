@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +16,7 @@ namespace quillorn {
 struct MainProbe {
   static void enter(Main& main, GameScene scene, std::uint32_t seed) {
     main._random = EntropySeededSource(seed);
+    main._title_screen->stash();
     main._next_scene = scene;
     main.step_frame();
   }

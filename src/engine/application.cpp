@@ -39,9 +39,15 @@ osg::ref_ptr<osg::Camera> make_2d_camera(int order, bool clear_depth) {
   state->setMode(GL_LIGHTING, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
   state->setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
   state->setMode(GL_CULL_FACE, osg::StateAttribute::OFF);
-  // 2D elements are drawn in scene-graph order, later ones on top.
-  state->setRenderBinDetails(0, "TraversalOrderBin", osg::StateSet::OVERRIDE_RENDERBIN_DETAILS);
   return cam;
+}
+
+// 2D elements are drawn in scene-graph order, later ones on top. Set on the layer's root, not
+// on its camera: a camera's own state is applied before its render stage is made, so its bin
+// would land in the enclosing stage and the layer would be sorted by state instead.
+void draw_in_scene_graph_order(const NodePath& layer) {
+  layer.node()->getOrCreateStateSet()->setRenderBinDetails(
+      0, "TraversalOrderBin", osg::StateSet::OVERRIDE_RENDERBIN_DETAILS);
 }
 
 }  // namespace
@@ -80,11 +86,13 @@ void Application::build_scene_graph() {
   camera2d_ = make_2d_camera(0, true);
   aspect2d_ = NodePath("aspect2d");
   camera2d_->addChild(aspect2d_.node());
+  draw_in_scene_graph_order(aspect2d_);
   root_->addChild(camera2d_.get());
 
   camera_upper_ = make_2d_camera(1, false);
   upper2d_ = NodePath("upper2d");
   camera_upper_->addChild(upper2d_.node());
+  draw_in_scene_graph_order(upper2d_);
   root_->addChild(camera_upper_.get());
 
   a2d_top_left_ = upper2d_.attach_new_node("a2d_top_left");

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-NodePath make_flat_card(const NodePath& parent, const std::string& name, double left,
-                        double right, double bottom, double top, const osg::Vec4& color) {
+NodePath make_flat_card(const NodePath& parent, const std::string& name, double left, double right,
+                        double bottom, double top, const osg::Vec4& color) {
   osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
   vertices->push_back(osg::Vec3(left, 0, bottom));
   vertices->push_back(osg::Vec3(right, 0, bottom));

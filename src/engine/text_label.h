@@ -14,8 +14,8 @@ enum class TextAlign { left, center, right };
 // A plain 2D card of one colour from (left, bottom) to (right, top) in the x-z plane, made a
 // child of `parent` under `name`; blended by alpha when its alpha is below 1. For the 2D
 // layers, which draw without lighting.
-NodePath make_flat_card(const NodePath& parent, const std::string& name, double left,
-                        double right, double bottom, double top, const osg::Vec4& color);
+NodePath make_flat_card(const NodePath& parent, const std::string& name, double left, double right,
+                        double bottom, double top, const osg::Vec4& color);
 
 // Text lying in a 2D layer's x-z plane, readable from -y. Lines are separated by "\n"; the
 // first line's baseline passes through the text origin, further lines follow below.

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -80,8 +80,9 @@ void add_best_time(BestTimeList& list, double time, const std::string& name) {
   std::stable_sort(list.begin(), list.end(), [](const BestTime& a, const BestTime& b) {
     if (a.first != b.first) return a.first < b.first;
     return std::lexicographical_compare(
-        a.second.begin(), a.second.end(), b.second.begin(), b.second.end(),
-        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+        a.second.begin(), a.second.end(), b.second.begin(), b.second.end(), [](char x, char y) {
+          return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        });
   });
   if (list.size() > BEST_TIMES_KEPT) list.resize(BEST_TIMES_KEPT);
 }
@@ -113,8 +114,8 @@ std::string format_time_number(double value) {
   // repr does: positional from 1e-4 up to 1e16 (always with a decimal point), otherwise
   // d.ddde+XX.
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::scientific);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const std::string scientific(buffer, result.ptr);
   const std::size_t e = scientific.find('e');
   const bool negative = scientific[0] == '-';

@@ -27,8 +27,8 @@ std::string two_digits(long long value) {
   return text;
 }
 
-std::string join(double total_seconds, long long fraction, bool include_hour,
-                 int decimal_places, int pattern) {
+std::string join(double total_seconds, long long fraction, bool include_hour, int decimal_places,
+                 int pattern) {
   const Separators& sep = SEPARATORS[std::clamp(pattern, 0, 2)];
   auto minutes = static_cast<long long>(std::floor(total_seconds / 60.0));
   const auto seconds = static_cast<long long>(total_seconds - 60.0 * double(minutes));
@@ -54,12 +54,10 @@ std::string join(double total_seconds, long long fraction, bool include_hour,
 }  // namespace
 
 double monotonic_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::string timespan_to_string(double span, bool include_hour, int decimal_places,
-                               int pattern) {
+std::string timespan_to_string(double span, bool include_hour, int decimal_places, int pattern) {
   decimal_places = std::clamp(decimal_places, 0, 3);
   double fraction = std::fmod(span, 1.0);
   if (fraction < 0.0) fraction += 1.0;

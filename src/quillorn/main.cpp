@@ -87,8 +87,8 @@ void Main::_create_panels() {
     auto panel = std::make_unique<engine::TextLabel>(anchor, name, default_font());
     panel->set_pos(layout.pos.x(), 0, layout.pos.y());
     // Translucent, so the maze shows through.
-    panel->set_frame(osg::Vec4(0, 0, 0, 0.6f), layout.frame[0], layout.frame[1],
-                     layout.frame[2], layout.frame[3]);
+    panel->set_frame(osg::Vec4(0, 0, 0, 0.6f), layout.frame[0], layout.frame[1], layout.frame[2],
+                     layout.frame[3]);
     panel->set_text_scale(layout.text_scale);
     panel->set_text_pos(layout.text_origin.x(), layout.text_origin.y());
     panel->set_align(layout.align);

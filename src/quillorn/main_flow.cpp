@@ -1,9 +1,8 @@
 // The scene flow: each scene's entry operation, called once by the frame task when the scene
 // becomes current, and the callbacks it hands to screens and keys. A callback never enters a
 // scene itself: it hides what it showed, plays a sound and requests the next scene.
-#include "quillorn/main.h"
-
 #include "quillorn/helper.h"
+#include "quillorn/main.h"
 
 namespace quillorn {
 
@@ -96,9 +95,8 @@ void Main::_display_playing_scene() {
   _show_play_view();
   _credit_panel->set_top_right();
   _credit_panel->unstash();
-  const SoundScene music = _config.location == Location::ABOVE_GROUND
-                               ? SoundScene::BGM_ABOVE_GROUND
-                               : SoundScene::BGM_UNDERGROUND;
+  const SoundScene music = _config.location == Location::ABOVE_GROUND ? SoundScene::BGM_ABOVE_GROUND
+                                                                      : SoundScene::BGM_UNDERGROUND;
   _play_bgm(music);
   _credit_panel->set_info(music);
   _accept_key_events();
@@ -156,9 +154,8 @@ void Main::_on_give_up_closed() {
 
 void Main::_display_overview() {
   if (!_press_enter_label) {
-    _press_enter_label =
-        std::make_unique<engine::TextLabel>(a2d_bottom_center(), "press_enter_label",
-                                            default_font());
+    _press_enter_label = std::make_unique<engine::TextLabel>(a2d_bottom_center(),
+                                                             "press_enter_label", default_font());
     _press_enter_label->set_text("[Enter] キーを押してください");
     _press_enter_label->set_text_color(osg::Vec4(0, 0, 1, 1));
     _press_enter_label->set_text_scale(0.07);
@@ -190,8 +187,7 @@ void Main::_on_overview_closed() {
 void Main::_display_input_name_screen() {
   if (_is_arrived && !_is_given_up && _is_ranked_in()) {
     _sounds.at(SoundScene::SE_RANK_IN).play();
-    _input_name_screen->unstash(
-        [this](const std::string& name) { _on_player_name_entered(name); });
+    _input_name_screen->unstash([this](const std::string& name) { _on_player_name_entered(name); });
     return;
   }
   // A give-up, or a time outside the best three: straight on to the ranking.

@@ -1,8 +1,7 @@
-#include "quillorn/main.h"
-
 #include <cmath>
 
 #include "quillorn/helper.h"
+#include "quillorn/main.h"
 
 namespace quillorn {
 

@@ -1,8 +1,7 @@
-#include "quillorn/main.h"
-
 #include <string>
 
 #include "quillorn/constants.h"
+#include "quillorn/main.h"
 
 namespace quillorn {
 

@@ -1,7 +1,7 @@
-#include "quillorn/main.h"
-
 #include <algorithm>
 #include <string>
+
+#include "quillorn/main.h"
 
 namespace quillorn {
 

@@ -1,5 +1,3 @@
-#include "quillorn/main.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -7,6 +5,7 @@
 #include "quillorn/ceiling.h"
 #include "quillorn/constants.h"
 #include "quillorn/floor.h"
+#include "quillorn/main.h"
 #include "quillorn/map_creator.h"
 
 namespace quillorn {

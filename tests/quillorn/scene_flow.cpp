@@ -58,7 +58,9 @@ class Flow : public ::testing::Test {
     return std::count(calls.begin(), calls.end(), std::make_pair(Call::stop, sound)) > 0;
   }
   Status status(SoundScene sound) const { return MainProbe::sound(*app, sound).status(); }
-  bool accepting(const char* event) const { return app->messenger().is_accepting(app.get(), event); }
+  bool accepting(const char* event) const {
+    return app->messenger().is_accepting(app.get(), event);
+  }
   bool play_keys_registered() const {
     return accepting("arrow_up") || accepting("arrow_down") || accepting("arrow_left") ||
            accepting("arrow_right") || accepting("g");
@@ -94,6 +96,17 @@ class Flow : public ::testing::Test {
       return;
     }
     FAIL() << "the goal has no open neighbour";
+  }
+  // Enter on the overview: INPUT_NAME shows nothing, plays the transition and leads on.
+  void leave_overview_straight_to_the_ranking() {
+    ASSERT_EQ(scene(), GameScene::OVERVIEW);
+    played();
+    press("enter");
+    ASSERT_EQ(scene(), GameScene::INPUT_NAME);
+    EXPECT_EQ(played(), std::vector{SoundScene::SE_TRANSITION});
+    EXPECT_TRUE(MainProbe::input_name_screen(*app).is_stashed());
+    app->step_frame();
+    EXPECT_EQ(scene(), GameScene::RANKING);
   }
   void settle() {
     for (int frames = 0; MainProbe::key_pressed(*app); ++frames) {
@@ -166,7 +179,8 @@ TEST_F(Flow, AGameThatRanksFromTheTitleBackToTheTitle) {
   ASSERT_EQ(scene(), GameScene::FINISHED);
   EXPECT_EQ(played(), (std::vector{SoundScene::SE_FOOTSTEP, SoundScene::SE_FINISHED}));
   EXPECT_EQ(status(SoundScene::BGM_ABOVE_GROUND), Status::ready);
-  EXPECT_EQ(MainProbe::credit_panel(*app).title_label().get_text(), "BGM: 『栄光のファンファーレ』");
+  EXPECT_EQ(MainProbe::credit_panel(*app).title_label().get_text(),
+            "BGM: 『栄光のファンファーレ』");
   EXPECT_TRUE(MainProbe::hint_panel(*app).is_hidden());
   EXPECT_TRUE(MainProbe::elapsed_time_panel(*app).is_hidden());
   EXPECT_TRUE(MainProbe::compass_text(*app).is_hidden());
@@ -174,9 +188,10 @@ TEST_F(Flow, AGameThatRanksFromTheTitleBackToTheTitle) {
   EXPECT_FALSE(play_keys_registered());
   const double time_taken = MainProbe::time_taken(*app);
   EXPECT_GT(time_taken, 0.0);
-  EXPECT_NE(MainProbe::finished_screen(*app).label().get_text().find(
-                "攻略タイムは\u3000" + timespan_to_string(time_taken, false, 2, 1) + "\u3000でした"),
-            std::string::npos);
+  EXPECT_NE(
+      MainProbe::finished_screen(*app).label().get_text().find(
+          "攻略タイムは\u3000" + timespan_to_string(time_taken, false, 2, 1) + "\u3000でした"),
+      std::string::npos);
 
   // OVERVIEW: the fanfare stopped, the maze from above in daylight, the press-Enter line.
   press("enter");
@@ -252,15 +267,10 @@ TEST_F(Flow, AGivenUpGameNeverOffersNameEntry) {
     ASSERT_EQ(scene(), GameScene::OVERVIEW);
     press("g");
     EXPECT_EQ(MainProbe::next_scene(*app), GameScene::OVERVIEW);
-    played();
-    press("enter");
-    ASSERT_EQ(scene(), GameScene::INPUT_NAME);
-    EXPECT_EQ(played(), std::vector{SoundScene::SE_TRANSITION});
-    EXPECT_TRUE(MainProbe::input_name_screen(*app).is_stashed());
-    app->step_frame();
-    EXPECT_EQ(scene(), GameScene::RANKING);
+    ASSERT_NO_FATAL_FAILURE(leave_overview_straight_to_the_ranking());
     EXPECT_EQ(read_file("config.json"), saved);
-    EXPECT_EQ(serialize_config(MainProbe::config(*app)), serialize_config(read_config_file("config.json")));
+    EXPECT_EQ(serialize_config(MainProbe::config(*app)),
+              serialize_config(read_config_file("config.json")));
   }
 }
 
@@ -274,13 +284,7 @@ TEST_F(Flow, ATimeOutsideTheBestThreeGoesStraightToTheRanking) {
   ASSERT_EQ(scene(), GameScene::FINISHED);
   press("enter");
   ASSERT_EQ(scene(), GameScene::OVERVIEW);
-  played();
-  press("enter");
-  ASSERT_EQ(scene(), GameScene::INPUT_NAME);
-  EXPECT_EQ(played(), std::vector{SoundScene::SE_TRANSITION});
-  EXPECT_TRUE(MainProbe::input_name_screen(*app).is_stashed());
-  app->step_frame();
-  EXPECT_EQ(scene(), GameScene::RANKING);
+  ASSERT_NO_FATAL_FAILURE(leave_overview_straight_to_the_ranking());
   EXPECT_EQ(MainProbe::config(*app).records.at("0_0_0").size(), 3u);
   EXPECT_EQ(MainProbe::config(*app).records.at("0_0_0").back().first, 3e-06);
 }
@@ -333,7 +337,7 @@ TEST_F(Flow, AnUndergroundOverviewIsLitByDaylightAndTheNextTitleIsTheDefaultMaze
   EXPECT_TRUE(app->render().has_light_off(MainProbe::player_lamp(*app)));
   EXPECT_TRUE(app->render().has_light_off(MainProbe::goal_lamp(*app)));
 
-  press("enter");  // the overview
+  press("enter");     // the overview
   app->step_frame();  // straight on to the ranking
   ASSERT_EQ(scene(), GameScene::RANKING);
   press("enter");

@@ -15,11 +15,9 @@ TEST(TimespanToString, TheGamesFormTruncatesEveryPart) {
   };
   const double hour_2m_5_5 = 3600 + 2 * 60 + 5.5;
   const Case cases[] = {
-      {0.0, "00'00\"00"},
-      {0.57, "00'00\"56"},  // 0.57 x 100 is just below 57
-      {59.999, "00'59\"99"},  // never rounded up to the next minute
-      {65.4, "01'05\"40"},
-      {83.5, "01'23\"50"},
+      {0.0, "00'00\"00"},         {0.57, "00'00\"56"},  // 0.57 x 100 is just below 57
+      {59.999, "00'59\"99"},                            // never rounded up to the next minute
+      {65.4, "01'05\"40"},        {83.5, "01'23\"50"},
       {hour_2m_5_5, "62'05\"50"},  // minutes are not wrapped into hours
       {6000.0, "100'00\"00"},
   };
@@ -34,14 +32,10 @@ TEST(TimespanToString, HoursPatternsAndDecimalPlaces) {
     const char* text;
   };
   const Case cases[] = {
-      {true, 3, 0, "01:02:05.500"},
-      {true, 2, 1, "01\u00b002'05\"50"},
-      {true, 1, 2, "01h02m05s5"},
-      {true, 0, 0, "01:02:05"},
-      {true, 0, 2, "01h02m05s"},
-      {true, 0, 1, "01\u00b002'05\""},
-      {false, 0, 0, "62:05"},
-      {false, 3, 2, "62m05s500"},
+      {true, 3, 0, "01:02:05.500"}, {true, 2, 1, "01\u00b002'05\"50"},
+      {true, 1, 2, "01h02m05s5"},   {true, 0, 0, "01:02:05"},
+      {true, 0, 2, "01h02m05s"},    {true, 0, 1, "01\u00b002'05\""},
+      {false, 0, 0, "62:05"},       {false, 3, 2, "62m05s500"},
       {false, 0, 1, "62'05\""},
   };
   for (const Case& c : cases) {

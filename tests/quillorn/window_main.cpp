@@ -36,12 +36,12 @@ TEST_F(WindowedMain, OpensAFixedTitledWindowShowingTheSky) {
   ASSERT_EQ(image->s(), 800);
   ASSERT_EQ(image->t(), 600);
   testing_support::save_screenshot(*image, "first_frame");
-  // Above the maze behind the title, the window is cleared to the sky colour.
+  // Above the maze behind the title, the sky colour, under the title's 20 % dark veil.
   for (const auto& [x, y] : {std::pair{400, 597}, {380, 560}, {420, 590}}) {
     const osg::Vec4 pixel = image->getColor(x, y);
-    EXPECT_NEAR(pixel.r(), 0.5f, 0.01f) << x << "," << y;
-    EXPECT_NEAR(pixel.g(), 0.8f, 0.01f) << x << "," << y;
-    EXPECT_NEAR(pixel.b(), 1.0f, 0.01f) << x << "," << y;
+    EXPECT_NEAR(pixel.r(), 0.5f * 0.8f, 0.01f) << x << "," << y;
+    EXPECT_NEAR(pixel.g(), 0.8f * 0.8f, 0.01f) << x << "," << y;
+    EXPECT_NEAR(pixel.b(), 1.0f * 0.8f, 0.01f) << x << "," << y;
   }
 }
 

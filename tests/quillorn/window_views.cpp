@@ -24,15 +24,15 @@ class Views : public ::testing::Test {
   bool written = (write_file("config.json", R"({"map_size": 3, "location": 1, "hints": 0})"), true);
   Main app;
 
-  void enter(GameScene scene) {
-    MainProbe::request_scene(app, scene);
-    app.step_frame();
+  void start_game() {
+    MainProbe::start_game(app);
+    ASSERT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
   }
 };
 
 TEST_F(Views, UndergroundStartIsDarkButForThePlayersLamp) {
   app.step_frame();
-  enter(GameScene::PLAYING);
+  ASSERT_NO_FATAL_FAILURE(start_game());
   const auto image = app.screenshot();
   ASSERT_TRUE(image);
   save_screenshot(*image, "underground_start");
@@ -60,7 +60,7 @@ TEST_F(Views, UndergroundStartIsDarkButForThePlayersLamp) {
 
 TEST_F(Views, OverviewOfTheLargestMazeShowsAllOfIt) {
   app.step_frame();
-  enter(GameScene::PLAYING);
+  ASSERT_NO_FATAL_FAILURE(start_game());
   MainProbe::mark_floors_for_overview(app);
   MainProbe::set_lights(app, false);
   MainProbe::set_overhead_camera(app);
@@ -89,8 +89,8 @@ TEST_P(SightTests, LeaveOutOnlyWhatCannotBeSeen) {
   write_file("config.json", GetParam());
   Main app;
   app.step_frame();
-  MainProbe::request_scene(app, GameScene::PLAYING);
-  app.step_frame();
+  MainProbe::start_game(app);
+  ASSERT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
   std::vector<LPoint2i> open_cells;
   for (const Block& block : MainProbe::map(app)) {
     if (!block.wall()) open_cells.push_back(block.pos);
@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Mazes, SightTests,
 
 TEST_F(Views, CharacterPoses) {
   app.step_frame();  // the title maze, daylight
+  MainProbe::stash_title_screen(app);
   Player& player = MainProbe::player(app);
   // A camera in front of the player, then one behind, at the player's height.
   const auto shoot = [&](const char* name, double y) {

@@ -9,6 +9,20 @@ struct MainProbe {
   static GameScene current_scene(const Main& main) { return main._current_scene; }
   static GameScene next_scene(const Main& main) { return main._next_scene; }
   static void request_scene(Main& main, GameScene scene) { main._next_scene = scene; }
+  // From the title the player's way into a game: Enter on the title and on the menu, then
+  // the half second of map making, at a fixed frame time that is put back to real time.
+  static void start_game(Main& main) {
+    main.post_event("enter");
+    main.step_frame();
+    main.post_event("enter");
+    main.step_frame();
+    main.clock().set_fixed_dt(0.1);
+    for (int frames = 0; frames < 20 && main._current_scene != GameScene::PLAYING; ++frames) {
+      main.step_frame();
+    }
+    main.clock().set_real_time();
+  }
+  static void stash_title_screen(Main& main) { main._title_screen->stash(); }
   static void set_arrived(Main& main, bool arrived) { main._is_arrived = arrived; }
   static const Config& config(const Main& main) { return main._config; }
   static const TitleScreen& title_screen(const Main& main) { return *main._title_screen; }
@@ -17,9 +31,7 @@ struct MainProbe {
   static const CreatingMapScreen& creating_map_screen(const Main& main) {
     return *main._creating_map_screen;
   }
-  static const FinishedScreen& finished_screen(const Main& main) {
-    return *main._finished_screen;
-  }
+  static const FinishedScreen& finished_screen(const Main& main) { return *main._finished_screen; }
   static const InputNameScreen& input_name_screen(const Main& main) {
     return *main._input_name_screen;
   }

@@ -18,4 +18,28 @@ inline void push_key(SDL_Keycode key) {
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
+// A left click at window pixel (x, y), top-left origin: motion, press and release.
+inline void push_click(int x, int y) {
+  SDL_WarpMouseInWindow(nullptr, x, y);
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = SDL_PRESSED;
+  event.button.clicks = 1;
+  event.button.x = x;
+  event.button.y = y;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  event.type = SDL_MOUSEBUTTONUP;
+  event.button.state = SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// Text as the keyboard layout would type it.
+inline void push_text(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
 }  // namespace testing_support

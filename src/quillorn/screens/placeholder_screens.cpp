@@ -92,9 +92,10 @@ VersionScreen::VersionScreen(engine::Application& base)
 
 void VersionScreen::unstash(Callback on_clicked) {
   // The licence text's scroll keys belong to its scrolling frame, not to the application.
-  for (const char* event : {"wheel_up", "wheel_down", "arrow_up", "arrow_down",
-                            "arrow_up-repeat", "arrow_down-repeat"}) {
-    accept(event, [] {}, this);
+  for (const char* event : {"wheel_up", "wheel_down", "arrow_up", "arrow_down", "arrow_up-repeat",
+                            "arrow_down-repeat"}) {
+    accept(
+        event, [] {}, this);
   }
   accept("mouse1", on_clicked);
   accept("enter", on_clicked);
@@ -148,15 +149,19 @@ void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_p
     _name += typed;
     _show();
   });
-  accept("backspace", [this] {
-    while (!_name.empty()) {
-      const bool lead = (static_cast<unsigned char>(_name.back()) & 0xC0) != 0x80;
-      _name.pop_back();
-      if (lead) break;
-    }
-    _show();
-  }, this);
-  accept("enter", [this] { _on_entered(_name); }, this);
+  accept(
+      "backspace",
+      [this] {
+        while (!_name.empty()) {
+          const bool lead = (static_cast<unsigned char>(_name.back()) & 0xC0) != 0x80;
+          _name.pop_back();
+          if (lead) break;
+        }
+        _show();
+      },
+      this);
+  accept(
+      "enter", [this] { _on_entered(_name); }, this);
   _show();
   show_screen();
 }
@@ -167,8 +172,9 @@ void InputNameScreen::stash() {
 }
 
 void InputNameScreen::_show() {
-  _label->set_text("３位以内にランクインしました!!\n名前を入力して [Enter] キーを押してください\n\n" +
-                   _name + "_\n\n" + _info);
+  _label->set_text(
+      "３位以内にランクインしました!!\n名前を入力して [Enter] キーを押してください\n\n" + _name +
+      "_\n\n" + _info);
 }
 
 void InputNameScreen::_on_entered(const std::string& name) {
@@ -188,7 +194,7 @@ RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::
     : PlaceholderScreen(base, "ranking_screen", DARK), _config(config), _se(std::move(se)) {
   _current_map_size = to_int(_config.map_size);
   _label->set_text_scale(0.06);
-  _label->set_pos(0, 0, 0.8);
+  _label->set_pos(0, 0, 0.6);
 }
 
 void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {

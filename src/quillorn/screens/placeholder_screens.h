@@ -27,8 +27,7 @@ class PlaceholderScreen : public engine::NodePath {
 
  protected:
   // Built hidden under `aspect2d`, with a full-window card of `bg_color`.
-  PlaceholderScreen(engine::Application& base, const std::string& name,
-                    const osg::Vec4& bg_color);
+  PlaceholderScreen(engine::Application& base, const std::string& name, const osg::Vec4& bg_color);
   // Registers `handler` for `event` under `owner` (the application object unless given).
   void accept(const std::string& event, Callback handler, const void* owner = nullptr);
   // Shows the screen.

@@ -1,23 +1,23 @@
+#pragma once
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "support/main_probe.h"
-#include "support/screenshots.h"
 #include "support/sdl_keys.h"
-#include "support/temp_dir.h"
 
-namespace quillorn {
-namespace {
+namespace testing_support {
 
-using testing_support::push_key;
-using testing_support::TempDir;
-using testing_support::WorkingDirectory;
+using quillorn::LPoint2i;
+using quillorn::LVector2i;
 
 // The cells from the start to the goal, found by a breadth-first search over open cells.
-std::vector<LPoint2i> path_to_goal(const MazeMap& map) {
+inline std::vector<LPoint2i> path_to_goal(const quillorn::MazeMap& map) {
   std::map<std::pair<int, int>, LPoint2i> came_from;
   std::deque<LPoint2i> queue{{1, 1}};
   came_from[{1, 1}] = {1, 1};
@@ -29,7 +29,7 @@ std::vector<LPoint2i> path_to_goal(const MazeMap& map) {
       goal = cell;
       break;
     }
-    for (const LVector2i step : DIRECTION_VECTORS) {
+    for (const LVector2i step : quillorn::DIRECTION_VECTORS) {
       const LPoint2i next{cell.x + step.x, cell.y + step.y};
       if (map.at(next).wall() || came_from.count({next.x, next.y})) continue;
       came_from[{next.x, next.y}] = cell;
@@ -43,17 +43,12 @@ std::vector<LPoint2i> path_to_goal(const MazeMap& map) {
   return {path.rbegin(), path.rend()};
 }
 
-TEST(Play, WalkingA13MazeFromStartToGoalWithRealKeys) {
-  TempDir dir;
-  WorkingDirectory cwd(dir.path());
-  Main app;
-  app.step_frame();  // TITLE
-  MainProbe::request_scene(app, GameScene::PLAYING);
-  app.step_frame();
-  ASSERT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
-
+// Walks the current maze from the start to the goal with real key presses through SDL's
+// queue, turning the shorter way before each step. Call with ASSERT_NO_FATAL_FAILURE.
+inline void walk_to_goal(quillorn::Main& app) {
+  using quillorn::MainProbe;
   const auto path = path_to_goal(MainProbe::map(app));
-  Player& player = MainProbe::player(app);
+  quillorn::Player& player = MainProbe::player(app);
   // A key press, then frames until its step or turn is over (a slow frame may finish it at
   // once: motion follows the frame time).
   const auto act = [&](SDL_Keycode key) {
@@ -66,25 +61,15 @@ TEST(Play, WalkingA13MazeFromStartToGoalWithRealKeys) {
   };
   for (std::size_t i = 1; i < path.size(); ++i) {
     const LVector2i want{path[i].x - path[i - 1].x, path[i].y - path[i - 1].y};
-    // Turn the shorter way until facing the next cell, then step.
-    while (!(direction_vector(player.direction) == want)) {
-      const Direction before = player.direction;
-      const LVector2i right = direction_vector(turn(player.direction, 1));
+    while (!(quillorn::direction_vector(player.direction) == want)) {
+      const quillorn::Direction before = player.direction;
+      const LVector2i right = quillorn::direction_vector(quillorn::turn(player.direction, 1));
       act(right == want ? SDLK_RIGHT : SDLK_LEFT);
       ASSERT_NE(player.direction, before) << "a turn key did nothing";
     }
     act(SDLK_UP);
     ASSERT_EQ(player.position, path[i]);
   }
-  EXPECT_TRUE(MainProbe::is_arrived(app));
-  app.step_frame();  // the frame task sees the arrival
-  app.step_frame();  // and enters FINISHED
-  EXPECT_EQ(MainProbe::current_scene(app), GameScene::FINISHED);
-  EXPECT_GT(MainProbe::time_taken(app), 0.0);
-  const auto image = app.screenshot();
-  ASSERT_TRUE(image);
-  testing_support::save_screenshot(*image, "arrived_at_goal");
 }
 
-}  // namespace
-}  // namespace quillorn
+}  // namespace testing_support

@@ -2,8 +2,18 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
+# Extra CMake settings for a fresh build folder, e.g. CMAKE_ARGS=-DQUILLORN_WERROR=ON (CI).
+CMAKE_ARGS ?=
 
-.PHONY: all deps build run test test-unit test-scene test-window bench assets clean
+# The sanitizer build: its own folder, and the runtime settings every test run needs. Leaks
+# inside system libraries are listed, each with its reason, in tests/sanitizers/lsan.supp.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+RELEASE_DIR ?= build-release
+
+.PHONY: all deps build run test bench assets sanitize release clean
 
 all: build
 
@@ -11,7 +21,7 @@ deps:
 	bash scripts/install-deps.sh
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -22,6 +32,19 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -L 'unit|scene'
 	cd $(BUILD_DIR) && $(XVFB) ctest --output-on-failure -L window
+
+# All three tiers built with the address and undefined-behaviour sanitizers.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=ON $(CMAKE_ARGS)
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -L 'unit|scene'
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -L window
+
+# What a packager builds: the Release type, then the pure-logic tier on it.
+release: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cd $(RELEASE_DIR) && ctest --output-on-failure -L unit
 
 # Each frame benchmark in a process of its own: see bench/bench_frames.cpp.
 bench: build
@@ -35,4 +58,4 @@ assets: deps
 	/usr/bin/python3 tools/assetgen/make_all.py assets
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(RELEASE_DIR)

@@ -11,6 +11,7 @@
 #include <osg/Vec4>
 #include <osgText/Font>
 #include <osgViewer/Viewer>
+#include <stdexcept>
 #include <string>
 
 #include "engine/audio.h"
@@ -28,6 +29,12 @@ namespace engine {
 class SdlGraphicsWindow;
 
 enum class WindowMode { windowed, headless };
+
+// Thrown by a windowed Application where there is no graphical display to open a window on.
+class NoDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // What a window may be asked to change; unset members stay as they are.
 struct WindowProperties {

@@ -38,7 +38,12 @@ std::string modifier_key_name(SDL_Keycode key) {
 std::string key_name(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>(key));
   if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>(key));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(key - SDLK_F1 + 1);
+  if (key >= SDLK_F1 && key <= SDLK_F12) {
+    // Built by appending: GCC 12's optimiser warns falsely about "f" + std::to_string(...).
+    std::string name = "f";
+    name += std::to_string(key - SDLK_F1 + 1);
+    return name;
+  }
   switch (key) {
     case SDLK_UP:
       return "arrow_up";

@@ -1,44 +1,17 @@
 #include "quillorn/config.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <system_error>
 
 namespace quillorn {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// A settings member that is missing, of the wrong type or outside its enumeration keeps
-// the default.
-template <class E>
-void read_enum(const Json& object, const char* key, E& field) {
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_number_integer()) return;
-  if (const auto value = enum_from_int<E>(it->get<long long>())) field = *value;
-}
-
-BestTimeList read_best_times(const Json& value) {
-  BestTimeList list;
-  if (!value.is_array()) return list;
-  for (const Json& entry : value) {
-    if (entry.is_array() && entry.size() == 2 && entry[0].is_number() && entry[1].is_string() &&
-        std::isfinite(entry[0].get<double>())) {
-      list.emplace_back(entry[0].get<double>(), entry[1].get<std::string>());
-    }
-  }
-  return list;
-}
 
 }  // namespace
 
@@ -85,26 +58,6 @@ void add_best_time(BestTimeList& list, double time, const std::string& name) {
         });
   });
   if (list.size() > BEST_TIMES_KEPT) list.resize(BEST_TIMES_KEPT);
-}
-
-Config parse_config(std::string_view text) {
-  const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!root.is_object()) return Config::fallback();
-
-  Config config;
-  read_enum(root, "map_size", config.map_size);
-  read_enum(root, "location", config.location);
-  read_enum(root, "hints", config.hints);
-  if (const auto it = root.find("bgm_volume"); it != root.end() && it->is_number_integer()) {
-    // Out-of-range volumes are kept: the slider and the volume rule clamp them.
-    const auto volume = it->get<long long>();
-    if (volume >= std::numeric_limits<int>::min() && volume <= std::numeric_limits<int>::max())
-      config.bgm_volume = static_cast<int>(volume);
-  }
-  if (const auto it = root.find("records"); it != root.end() && it->is_object()) {
-    for (const auto& [key, value] : it->items()) config.records[key] = read_best_times(value);
-  }
-  return config;
 }
 
 std::string format_time_number(double value) {
@@ -180,34 +133,6 @@ std::string serialize_config(const Config& config) {
   }
   out += "\n}";
   return out;
-}
-
-Config read_config_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Config::fallback();
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return Config::fallback();
-  return parse_config(content.str());
-}
-
-bool write_config_file(const Config& config, const std::filesystem::path& path) {
-  const std::string text = serialize_config(config);
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) return false;
-  // Flushed to disk before the rename, so a crash leaves either the old file or the new one.
-  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                 std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-  written = (std::fclose(out) == 0) && written;
-  std::error_code error;
-  if (written) std::filesystem::rename(temp, path, error);
-  if (!written || error) {
-    std::filesystem::remove(temp, error);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace quillorn

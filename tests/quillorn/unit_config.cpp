@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +98,11 @@ TEST(ConfigFile, MembersReadOneByOne) {
        Location::ABOVE_GROUND, Hints::WITH_HINTS, 500},
       {"unknown members ignored", R"({"speed": 9, "map_size": 1})", SMALL, Location::ABOVE_GROUND,
        Hints::WITH_HINTS, 10},
+      {"numbers that fit no field",
+       R"({"bgm_volume": 18446744073709551615, "map_size": 4294967297, "hints": 1e400})",
+       ELEMENTARY, Location::ABOVE_GROUND, Hints::WITH_HINTS, 10},
+      {"a member read again replaces the first", R"({"map_size": 2, "map_size": "x", "hints": 1})",
+       ELEMENTARY, Location::ABOVE_GROUND, Hints::WITHOUT_HINTS, 10},
   };
   for (const auto& c : cases) {
     const Config config = parse_config(c.text);
@@ -172,6 +178,48 @@ TEST(ConfigFile, RecordsLayoutAndValues) {
   EXPECT_EQ(back.records.at("7_7_7")[0].first, 0.1 + 0.2);
 }
 
+TEST(ConfigFile, WhatIsNotAPlainSettingsFileGivesTheFallback) {
+  TempDir dir;
+  const auto path = dir.path() / "config.json";
+  const auto fallback_for = [&](const char* what) {
+    EXPECT_EQ(serialize_config(read_config_file(path)), DEFAULT_FILE) << what;
+    std::filesystem::remove_all(path);
+  };
+  // Valid JSON, but nested far deeper than any settings file.
+  write_file(path, R"({"a":)" + std::string(48000, '[') + std::string(48000, ']') + R"(,"b":0})");
+  fallback_for("deep nesting");
+  write_file(path, R"({"map_size": 2, "pad": ")" + std::string(17 << 20, ' ') + R"("})");
+  fallback_for("a file larger than any the game writes");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  fallback_for("a FIFO (nobody writes to it)");
+  std::filesystem::create_symlink("/dev/zero", path);
+  fallback_for("a link to an endless device");
+  std::filesystem::create_directory(path);
+  fallback_for("a folder");
+
+  // Moderate nesting in a member nobody reads is still a settings file.
+  write_file(path,
+             R"({"x": )" + std::string(40, '[') + std::string(40, ']') + R"(, "map_size": 1})");
+  EXPECT_EQ(read_config_file(path).map_size, MapSize::SMALL);
+}
+
+TEST(ConfigFile, ThousandsOfRecordsKeysReadInFileOrder) {
+  // Read in one pass: a table this size took seconds when each key was looked up anew.
+  std::string text = R"({"records": {)";
+  for (int i = 0; i < 80000; ++i) {
+    text +=
+        (i ? "," : "") + ("\"k" + std::to_string(i) + "\": [[" + std::to_string(i) + ", \"n\"]]");
+  }
+  text += R"(, "k5": [[1.5, "again"]]}})";
+  const Config config = parse_config(text);
+  ASSERT_EQ(config.records.size(), 80000u);
+  EXPECT_EQ(config.records.begin()->first, "k0");
+  EXPECT_EQ((config.records.end() - 1)->first, "k79999");
+  // A key read again keeps its first place and takes the later list.
+  EXPECT_EQ((config.records.begin() + 5)->first, "k5");
+  EXPECT_EQ((config.records.begin() + 5)->second, (BestTimeList{{1.5, "again"}}));
+}
+
 TEST(ConfigFile, WriteReplacesTheFileAndReadsBack) {
   TempDir dir;
   const auto path = dir.path() / "config.json";
@@ -184,6 +232,42 @@ TEST(ConfigFile, WriteReplacesTheFileAndReadsBack) {
   EXPECT_NE(read_file(path).find(R"("\u540d\u524d")"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "config.json.tmp"));
   EXPECT_EQ(read_config_file(path).records.at("0_0_1"), (BestTimeList{{61.03, "名前"}}));
+}
+
+TEST(ConfigFile, WritingKeepsWhatThePlayerSetOnTheFile) {
+  TempDir dir;
+  const auto path = dir.path() / "config.json";
+  Config changed = Config::fallback();
+  changed.bgm_volume = 42;
+  const auto mode_of = [](const std::filesystem::path& p) {
+    return std::filesystem::status(p).permissions() & std::filesystem::perms::mask;
+  };
+  using std::filesystem::perms;
+
+  // A private file stays private.
+  write_file(path, "{}");
+  std::filesystem::permissions(path, perms::owner_read | perms::owner_write);
+  ASSERT_TRUE(write_config_file(changed, path));
+  EXPECT_EQ(mode_of(path), perms::owner_read | perms::owner_write);
+
+  // A read-only file: whoever may not open it for writing may not replace it either; root
+  // may, and it stays read-only.
+  write_file(path, "{}");
+  std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
+  EXPECT_EQ(write_config_file(changed, path), geteuid() == 0);
+  EXPECT_EQ(mode_of(path), perms::owner_read | perms::group_read | perms::others_read);
+  EXPECT_EQ(read_file(path) == "{}", geteuid() != 0);
+  std::filesystem::remove(path);
+
+  // A link is followed: its target gets the new text and the link stays a link.
+  std::filesystem::create_directory(dir.path() / "real");
+  write_file(dir.path() / "real" / "settings.json", "{}");
+  std::filesystem::create_symlink("real/settings.json", path);
+  ASSERT_TRUE(write_config_file(changed, path));
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(read_file(dir.path() / "real" / "settings.json"), serialize_config(changed));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "config.json.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "real" / "settings.json.tmp"));
 }
 
 TEST(ConfigFile, FailedWriteLeavesTheOldFileIntact) {

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/application.h"
+#include "quillorn/program_guard.h"
+
+namespace quillorn {
+namespace {
+
+TEST(Program, SaysWhatStoppedIt) {
+  struct Case {
+    const char* what;
+    std::function<int()> body;
+    int status;
+    const char* says;
+    bool display_hint;
+  };
+  const Case cases[] = {
+      {"a normal end", [] { return 0; }, 0, "", false},
+      {"no display",
+       []() -> int { throw engine::NoDisplayError("no graphical display was found"); }, 1,
+       "quillorn: no graphical display was found\n", true},
+      {"a failure while running",
+       []() -> int { throw std::runtime_error("the GL context was lost"); }, 1,
+       "quillorn: the GL context was lost\n", false},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(run_guarded(c.body, err), c.status) << c.what;
+    EXPECT_EQ(err.str().rfind(c.says, 0), 0u) << c.what << ": " << err.str();
+    EXPECT_EQ(err.str().find("needs a graphical display") != std::string::npos, c.display_hint)
+        << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace quillorn

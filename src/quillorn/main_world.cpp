@@ -138,11 +138,12 @@ void Main::_occlude_walls_out_of_sight() {
   const bool among_walls = !_sight.empty() && eye.z() > 0.0 && eye.z() < WALL_HEIGHT;
   _cells_in_sight.clear();
   if (among_walls) {
-    const osg::Vec3d ahead = render().get_relative_point(camera(), osg::Vec3d(0, 1, 0)) - eye;
+    osg::Vec3d ahead = render().get_relative_point(camera(), osg::Vec3d(0, 1, 0)) - eye;
+    ahead.normalize();
     // A margin over half the field of view: a pitched camera's corners reach wider.
-    _cells_in_sight =
-        _sight.cells_in_sight(osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),
-                              lens().get_fov() / 2.0 + 20.0);
+    _cells_in_sight = _sight.cells_in_sight(
+        osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),
+        lens().get_fov() / 2.0 + 20.0, NearPlane{ahead, eye.z(), lens().get_near()});
   }
   const bool everything = _cells_in_sight.empty();
   for (const Block& block : _map) {
@@ -151,10 +152,13 @@ void Main::_occlude_walls_out_of_sight() {
     }
   }
   // Floor and ceiling were flattened from one card per cell, row by row from the south. Under
-  // and over a wall they can never be seen.
+  // and over a wall they show only where the eye is inside the wall or the near plane clips
+  // it away.
   std::vector<bool> open_cells;
+  const std::vector<bool>& through = _sight.walls_seen_through();
   for (std::size_t i = 0; i < _sight.cell_count(); ++i) {
-    open_cells.push_back(!_sight.is_wall(i) && (everything || _cells_in_sight[i]));
+    open_cells.push_back(everything ? !_sight.is_wall(i)
+                                    : (_cells_in_sight[i] && !_sight.is_wall(i)) || through[i]);
   }
   for (const engine::NodePath& surface : _cell_surfaces) {
     if (!surface.is_empty()) surface.set_parts_drawn(open_cells);

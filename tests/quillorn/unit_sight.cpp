@@ -69,3 +69,34 @@ TEST(SightGrid, FieldOfViewAndAnEyeInsideAWall) {
 
 }  // namespace
 }  // namespace quillorn
+
+namespace quillorn {
+namespace {
+
+TEST(SightGrid, AWallTheNearPlaneClipsHidesNothing) {
+  SightGrid sight(MAZE);
+  // In the south corridor, looking north at the inner block's face a short step away.
+  const osg::Vec2d eye(2.0 * 3, 2.0 * 1 + 0.3);
+  const auto seen_from = [&](double near) {
+    return sight.cells_in_sight(eye, {0, 1}, 30, NearPlane{{0, 1, 0}, 1.0, near});
+  };
+  // The face is 0.7 ahead: beyond a near plane of 0.5 it hides the closed cell behind.
+  EXPECT_FALSE(seen_from(0.5)[sight.index({3, 3})]);
+  EXPECT_FALSE(sight.walls_seen_through()[sight.index({3, 2})]);
+  // A near plane of 1 clips the face away: the cell behind shows, as does the floor under
+  // the clipped wall.
+  EXPECT_TRUE(seen_from(1.0)[sight.index({3, 3})]);
+  EXPECT_TRUE(sight.walls_seen_through()[sight.index({3, 2})]);
+}
+
+TEST(SightGrid, AFaceSeenNearlyEdgeOnIsNotMissedBetweenRays) {
+  SightGrid sight(MAZE);
+  // An eye a hair north of the south wall's face plane, in the south corridor, looking east:
+  // the face of the wall row below shows in windows far narrower than the rays' spacing.
+  const osg::Vec2d eye(2.0 * 1, 2.0 * 1 - 1.0 + 0.002);
+  const std::vector<bool> seen = sight.cells_in_sight(eye, {1, 0}, 30);
+  for (int x = 2; x <= 5; ++x) EXPECT_TRUE(seen[sight.index({x, 0})]) << x;
+}
+
+}  // namespace
+}  // namespace quillorn

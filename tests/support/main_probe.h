@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "quillorn/main.h"
 
 namespace quillorn {
@@ -23,6 +25,10 @@ struct MainProbe {
     main.clock().set_real_time();
   }
   static void stash_title_screen(Main& main) { main._title_screen->stash(); }
+  // Mazes from now on come from this seed: the same maze on every run.
+  static void set_random_seed(Main& main, std::uint32_t seed) {
+    main._random = EntropySeededSource(seed);
+  }
   static void set_arrived(Main& main, bool arrived) { main._is_arrived = arrived; }
   static const Config& config(const Main& main) { return main._config; }
   static const TitleScreen& title_screen(const Main& main) { return *main._title_screen; }

@@ -207,8 +207,8 @@ TEST(ConfigFile, ThousandsOfRecordsKeysReadInFileOrder) {
   // Read in one pass: a table this size took seconds when each key was looked up anew.
   std::string text = R"({"records": {)";
   for (int i = 0; i < 80000; ++i) {
-    text +=
-        (i ? "," : "") + ("\"k" + std::to_string(i) + "\": [[" + std::to_string(i) + ", \"n\"]]");
+    const std::string n = std::to_string(i);
+    text.append(i ? ",\"k" : "\"k").append(n).append("\": [[").append(n).append(", \"n\"]]");
   }
   text += R"(, "k5": [[1.5, "again"]]}})";
   const Config config = parse_config(text);

@@ -74,7 +74,7 @@ const std::vector<std::string> ODD_VALUES = {
     "\"\\ud83d\"",
     std::string(200, '[') + std::string(200, ']'),
     std::string(60, '[') + std::string(60, ']'),
-    "\"" + std::string(100000, 'n') + "\"",
+    std::string(1, '"').append(100000, 'n').append(1, '"'),
 };
 
 std::string mutate(std::string text, std::mt19937& random) {

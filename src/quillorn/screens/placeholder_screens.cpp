@@ -221,13 +221,18 @@ void RankingScreen::_show_records() {
     for (const Hints hints : {Hints::WITH_HINTS, Hints::WITHOUT_HINTS}) {
       const std::string key = records_key(size, location, hints);
       const bool played = !_from_menu && key == _config.index_key();
-      text += "\n\n" + std::string(played ? "▶ " : "") + settings_text(size, location, hints);
+      text += played ? "\n\n▶ " : "\n\n";
+      text += settings_text(size, location, hints);
       const auto it = _config.records.find(key);
       if (it == _config.records.end()) continue;
       for (std::size_t rank = 0; rank < it->second.size() && rank < BEST_TIMES_KEPT; ++rank) {
-        text += "\n" + std::to_string(rank + 1) + ".  " +
-                timespan_to_string(it->second[rank].first, false, 2, 1) + "  " +
-                it->second[rank].second;
+        // Appended piece by piece: GCC 12's optimiser warns falsely about "text" + string.
+        text += '\n';
+        text += std::to_string(rank + 1);
+        text += ".  ";
+        text += timespan_to_string(it->second[rank].first, false, 2, 1);
+        text += "  ";
+        text += it->second[rank].second;
       }
     }
   }

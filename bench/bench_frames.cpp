@@ -60,8 +60,9 @@ void BM_FrameTime63(benchmark::State& state) {
     if (view == View::underground_at_goal) MainProbe::back_from_goal(app);
     // Warm up: textures and buffers reach the GPU, and a software renderer compiles its
     // shader variants during the first frames, which would otherwise weigh on short runs.
-    for (int i = 0; i < 30; ++i) app.step_frame();
-    for (auto _ : state) app.step_frame();
+    // Every frame drawn, though nothing moves: the figure is the cost of drawing the view.
+    for (int i = 0; i < 30; ++i) app.request_redraw(), app.step_frame();
+    for (auto _ : state) app.request_redraw(), app.step_frame();
     state.counters["fps"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
   }
   std::filesystem::current_path(previous);

@@ -194,14 +194,26 @@ void Application::step_frame() {
   if (exit_status_) return;
   task_mgr_.step();
   if (exit_status_) return;
-  prepare_frame();
-  draw();
+  const unsigned long revision = picture_revision();
+  if (redraw_requested_ || revision != drawn_revision_) {
+    redraw_requested_ = false;
+    drawn_revision_ = revision;
+    ++frames_drawn_;
+    prepare_frame();
+    draw();
+  }
   music_manager_.update();
   sfx_manager_.update();
 }
 
+unsigned long Application::picture_revision() const {
+  return render_.node()->revision + aspect2d_.node()->revision + upper2d_.node()->revision +
+         lens_.revision() + background_revision_;
+}
+
 void Application::dispatch(const std::string& name) {
   if (exit_status_) return;
+  redraw_requested_ = true;
   // Closing the window ends the program just as the game's own quit does.
   if (name == "window-close") {
     request_exit(0);
@@ -214,6 +226,8 @@ void Application::dispatch_input() {
   if (window_) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      // Uncovered, moved or refocused: the window's content may need drawing again.
+      if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
       if (event.type == SDL_TEXTINPUT) {
         dispatch_text(event.text.text);
         continue;
@@ -234,6 +248,7 @@ void Application::dispatch_input() {
 
 void Application::dispatch_text(const std::string& utf8) {
   if (exit_status_ || !text_listener_) return;
+  redraw_requested_ = true;
   // A copy: the listener may replace itself.
   const auto listener = text_listener_;
   listener(utf8);
@@ -341,7 +356,10 @@ WindowState Application::get_window_state() const {
   return state;
 }
 
-void Application::set_background_color(const osg::Vec4& color) { background_ = color; }
+void Application::set_background_color(const osg::Vec4& color) {
+  if (color != background_) ++background_revision_;
+  background_ = color;
+}
 
 osg::Vec4 Application::get_background_color() const { return background_; }
 

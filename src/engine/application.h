@@ -72,8 +72,14 @@ class Application {
   bool has_window() const { return window_ != nullptr; }
   // Runs frames until an exit is requested; returns its status.
   int run();
-  // Runs one frame.
+  // Runs one frame: input, tasks, and drawing when anything can have changed the picture
+  // (a node, a text, the camera's lens, the background, an input or window event). A still
+  // screen is not drawn again: a software renderer pays for every frame.
   void step_frame();
+  // Makes the next step_frame draw even if nothing changed (benchmarks timing a frame).
+  void request_redraw() { redraw_requested_ = true; }
+  // How many frames step_frame has drawn (or, headless, would have drawn).
+  unsigned long frames_drawn() const { return frames_drawn_; }
   // Ends the program: the current frame stops at once and run() returns `status`.
   void request_exit(int status);
   std::optional<int> exit_status() const { return exit_status_; }
@@ -145,6 +151,8 @@ class Application {
   void dispatch_text(const std::string& utf8);
   void draw();
   void update_light_uniforms(const osg::Matrixd& view);
+  // Changes to anything drawn, summed over the scene roots, the lens and the background.
+  unsigned long picture_revision() const;
 
   SDL_Window* window_ = nullptr;
   void* gl_context_ = nullptr;
@@ -183,6 +191,11 @@ class Application {
   // Lit programs by (directional, point) light count, compiled once each.
   std::map<std::pair<int, int>, osg::ref_ptr<osg::Program>> lit_programs_;
   std::optional<int> exit_status_;
+  unsigned long background_revision_ = 0;
+  unsigned long drawn_revision_ = 0;
+  unsigned long frames_drawn_ = 0;
+  // An input or window event since the last frame drawn.
+  bool redraw_requested_ = true;
 };
 
 }  // namespace engine

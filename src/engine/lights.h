@@ -14,7 +14,10 @@ namespace engine {
 class LightNode : public NodePath {
  public:
   // The light's colour; red, green and blue scale what it lights, alpha is ignored.
-  void set_color(const osg::Vec4& color) const { data()->color = color; }
+  void set_color(const osg::Vec4& color) const {
+    node_->touch();
+    data()->color = color;
+  }
   osg::Vec4 get_color() const { return data()->color; }
   LightData::Kind kind() const { return data()->kind; }
 
@@ -50,6 +53,7 @@ class PointLight : public LightNode {
  public:
   explicit PointLight(const std::string& name) : LightNode(name, LightData::Kind::point) {}
   void set_attenuation(const osg::Vec3& constant_linear_quadratic) const {
+    node_->touch();
     data()->attenuation = constant_linear_quadratic;
   }
   osg::Vec3 get_attenuation() const { return data()->attenuation; }

@@ -41,6 +41,14 @@ void EngineNode::update_matrix() {
   setMatrix(m);
 }
 
+void EngineNode::touch() {
+  osg::Node* top = this;
+  while (top->getNumParents() > 0 && dynamic_cast<EngineNode*>(top->getParent(0))) {
+    top = top->getParent(0);
+  }
+  ++static_cast<EngineNode*>(top)->revision;
+}
+
 void EngineNode::update_mask() { setNodeMask(is_drawn() && !batched ? ~0u : 0u); }
 
 NodePath::NodePath(const std::string& name) : node_(new EngineNode) { node_->setName(name); }
@@ -48,6 +56,7 @@ NodePath::NodePath(const std::string& name) : node_(new EngineNode) { node_->set
 NodePath NodePath::attach_new_node(const std::string& name) const {
   NodePath child(name);
   node_->addChild(child.node());
+  node_->touch();
   return child;
 }
 
@@ -55,10 +64,12 @@ void NodePath::reparent_to(const NodePath& parent) const {
   osg::ref_ptr<EngineNode> keep = node_;
   remove_node();
   parent.node()->addChild(keep.get());
+  keep->touch();
 }
 
 void NodePath::remove_node() const {
   osg::ref_ptr<EngineNode> keep = node_;
+  keep->touch();
   while (keep->getNumParents() > 0) keep->getParent(0)->removeChild(keep.get());
 }
 
@@ -153,6 +164,7 @@ class PartsCallback : public osg::Drawable::CullCallback {
 }  // namespace
 
 int NodePath::remove_children_named(const std::string& name) const {
+  node_->touch();
   // One pass: a maze puts thousands of walls below the root, and erasing them one at a time
   // would shift the child list thousands of times.
   std::vector<osg::ref_ptr<osg::Node>> kept;
@@ -172,6 +184,7 @@ int NodePath::remove_children_named(const std::string& name) const {
 }
 
 void NodePath::batch_children_named(const std::string& name) const {
+  node_->touch();
   for (unsigned i = node_->getNumChildren(); i-- > 0;) {
     if (node_->getChild(i)->getName() == batch_name(name)) node_->removeChild(i);
   }
@@ -207,6 +220,7 @@ void NodePath::batch_children_named(const std::string& name) const {
 void NodePath::set_pos(double x, double y, double z) const { set_pos(osg::Vec3d(x, y, z)); }
 
 void NodePath::set_pos(const osg::Vec3d& pos) const {
+  node_->touch();
   node_->pos = pos;
   node_->update_matrix();
 }
@@ -218,6 +232,7 @@ void NodePath::set_z(double z) const { set_pos(node_->pos.x(), node_->pos.y(), z
 void NodePath::set_hpr(double h, double p, double r) const { set_hpr(osg::Vec3d(h, p, r)); }
 
 void NodePath::set_hpr(const osg::Vec3d& hpr) const {
+  node_->touch();
   node_->hpr = hpr;
   node_->update_matrix();
 }
@@ -229,6 +244,7 @@ void NodePath::set_r(double r) const { set_hpr(node_->hpr.x(), node_->hpr.y(), r
 void NodePath::set_scale(double s) const { set_scale(s, s, s); }
 
 void NodePath::set_scale(double sx, double sy, double sz) const {
+  node_->touch();
   node_->scale.set(sx, sy, sz);
   node_->update_matrix();
 }
@@ -270,11 +286,13 @@ void NodePath::look_at(const NodePath& other, const osg::Vec3d& point) const {
 }
 
 void NodePath::show() const {
+  node_->touch();
   node_->hidden = false;
   node_->update_mask();
 }
 
 void NodePath::hide() const {
+  node_->touch();
   node_->hidden = true;
   node_->update_mask();
 }
@@ -285,16 +303,19 @@ void NodePath::set_occluded(bool occluded) const {
 }
 
 void NodePath::stash() const {
+  node_->touch();
   node_->stashed = true;
   node_->update_mask();
 }
 
 void NodePath::unstash() const {
+  node_->touch();
   node_->stashed = false;
   node_->update_mask();
 }
 
 void NodePath::set_color(const osg::Vec4& color) const {
+  node_->touch();
   set_flat_color(*node_->getOrCreateStateSet(), color);
 }
 
@@ -309,6 +330,7 @@ osg::Vec4 NodePath::get_color() const {
 }
 
 void NodePath::set_texture(osg::Texture2D* texture) const {
+  node_->touch();
   engine::set_texture(*node_->getOrCreateStateSet(), texture);
 }
 
@@ -320,10 +342,14 @@ osg::Texture2D* NodePath::get_texture() const {
 }
 
 void NodePath::set_bin(int order) const {
+  node_->touch();
   node_->getOrCreateStateSet()->setRenderBinDetails(order, "SORT_FRONT_TO_BACK");
 }
 
-void NodePath::set_transparency() const { set_alpha_transparency(*node_->getOrCreateStateSet()); }
+void NodePath::set_transparency() const {
+  node_->touch();
+  set_alpha_transparency(*node_->getOrCreateStateSet());
+}
 
 bool NodePath::has_transparency() const {
   const osg::StateSet* state = node_->getStateSet();
@@ -331,6 +357,7 @@ bool NodePath::has_transparency() const {
 }
 
 void NodePath::flatten_strong() const {
+  node_->touch();
   engine::flatten_strong(*node_);
   node_->parts_drawn.clear();
   const osg::observer_ptr<EngineNode> owner(node_.get());
@@ -368,10 +395,12 @@ bool light_state_is(const EngineNode& node, const EngineNode* light, bool on) {
 }  // namespace
 
 void NodePath::set_light(const NodePath& light) const {
+  node_->touch();
   set_light_state(*node_, light.node(), true);
 }
 
 void NodePath::set_light_off(const NodePath& light) const {
+  node_->touch();
   set_light_state(*node_, light.node(), false);
 }
 
@@ -392,6 +421,7 @@ std::vector<NodePath> NodePath::get_lights_on() const {
 }
 
 void NodePath::set_shader_auto() const {
+  node_->touch();
   node_->shader_auto = true;
   install_lit_program(*node_->getOrCreateStateSet());
 }

@@ -35,8 +35,15 @@ class EngineNode : public osg::MatrixTransform {
   // After flatten_strong: which of the former children still draw (missing ones do).
   std::vector<bool> parts_drawn;
 
+  // Bumped on the topmost node of a tree whenever anything below it changes in a way that
+  // changes the picture; the application draws a frame only when a root's count moved.
+  unsigned long revision = 0;
+
   // Not hidden, stashed or occluded (whether alone or in a batch).
   bool is_drawn() const { return !hidden && !stashed && !occluded; }
+  // Marks the picture of this node's tree as changed. Per-frame sight results (occluded,
+  // parts drawn) follow from the camera and do not count.
+  void touch();
 
   void update_matrix();
   void update_mask();

@@ -45,15 +45,25 @@ TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::F
 }
 
 void TextLabel::set_text(const std::string& utf8) {
+  // The running time is set every frame; only a new text is a new picture.
+  if (utf8 == text_) return;
+  node_->touch();
   text_ = utf8;
   text_node_->setText(utf8, osgText::String::ENCODING_UTF8);
 }
 
-void TextLabel::set_text_scale(double scale) { text_node_->setCharacterSize(float(scale)); }
+void TextLabel::set_text_scale(double scale) {
+  node_->touch();
+  text_node_->setCharacterSize(float(scale));
+}
 
-void TextLabel::set_text_color(const osg::Vec4& color) { text_node_->setColor(color); }
+void TextLabel::set_text_color(const osg::Vec4& color) {
+  node_->touch();
+  text_node_->setColor(color);
+}
 
 void TextLabel::set_align(TextAlign align) {
+  node_->touch();
   switch (align) {
     case TextAlign::left:
       text_node_->setAlignment(osgText::TextBase::LEFT_BASE_LINE);
@@ -68,6 +78,7 @@ void TextLabel::set_align(TextAlign align) {
 }
 
 void TextLabel::set_text_pos(double x, double z) {
+  node_->touch();
   text_node_->setPosition(osg::Vec3(float(x), 0.0f, float(z)));
 }
 
@@ -81,12 +92,14 @@ void TextLabel::set_frame(const osg::Vec4& color, double left, double right, dou
 }
 
 void TextLabel::set_shadow(const osg::Vec4& color, double offset) {
+  node_->touch();
   text_node_->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
   text_node_->setBackdropColor(color);
   text_node_->setBackdropOffset(float(offset));
 }
 
 void TextLabel::set_frame_color(const osg::Vec4& color) {
+  node_->touch();
   if (color.a() <= 0.0f) {
     text_node_->setDrawMode(osgText::TextBase::TEXT);
     return;

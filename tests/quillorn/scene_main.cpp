@@ -97,3 +97,54 @@ TEST_F(HeadlessMain, BuildsTheLongLivedObjectsHidden) {
 
 }  // namespace
 }  // namespace quillorn
+
+namespace quillorn {
+namespace {
+
+TEST(Redraw, OnlyWhatCanChangeThePictureDrawsAFrame) {
+  TempDir dir;
+  WorkingDirectory cwd{dir.path()};
+  Main app(engine::WindowMode::headless);
+  app.clock().set_fixed_dt(0.02);
+  app.step_frame();  // the title
+  const auto drawn_over = [&](int frames) {
+    const unsigned long before = app.frames_drawn();
+    for (int i = 0; i < frames; ++i) app.step_frame();
+    return app.frames_drawn() - before;
+  };
+  // The still title, its music playing: nothing to draw.
+  drawn_over(2);
+  EXPECT_EQ(drawn_over(30), 0u);
+  // Any input may change something: one frame.
+  app.post_event("shift-g");
+  EXPECT_EQ(drawn_over(10), 1u);
+
+  // Into a game: the half second of map making shows one picture, then the maze.
+  app.post_event("enter");
+  app.step_frame();
+  app.post_event("enter");
+  for (int i = 0; i < 40 && MainProbe::current_scene(app) != GameScene::PLAYING; ++i) {
+    app.step_frame();
+  }
+  ASSERT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
+  // Standing at the start with the timer at zero: still.
+  drawn_over(2);
+  EXPECT_EQ(drawn_over(20), 0u);
+  // A step draws every frame it moves; so does the running time once it runs.
+  app.post_event("arrow_up");
+  app.post_event("arrow_right");
+  app.step_frame();
+  int frames = 0;
+  unsigned long drawn = 0;
+  while (MainProbe::key_pressed(app) && frames < 100) {
+    const unsigned long before = app.frames_drawn();
+    app.step_frame();
+    drawn += app.frames_drawn() - before;
+    ++frames;
+  }
+  EXPECT_GT(frames, 2);
+  EXPECT_EQ(drawn, static_cast<unsigned long>(frames));
+}
+
+}  // namespace
+}  // namespace quillorn

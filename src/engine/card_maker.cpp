@@ -1,5 +1,6 @@
 #include "engine/card_maker.h"
 
+#include <osg/BlendFunc>
 #include <osg/Geode>
 #include <osg/Geometry>
 
@@ -49,6 +50,22 @@ osg::ref_ptr<osg::Geometry> CardMaker::make_geometry() const {
   for (unsigned short index : {0, 1, 2, 0, 2, 3}) triangles->push_back(index);
   geometry->addPrimitiveSet(triangles.get());
   return geometry;
+}
+
+NodePath make_flat_card(const NodePath& parent, const std::string& name, double left, double right,
+                        double bottom, double top, const osg::Vec4& color) {
+  CardMaker maker(name);
+  maker.set_frame(left, right, bottom, top);
+  NodePath card = maker.generate();
+  // generate() gives the card a geometry of its own: its colour array can be replaced.
+  auto* geometry = static_cast<osg::Geometry*>(card.node()->getChild(0));
+  geometry->setColorArray(new osg::Vec4Array(1, &color), osg::Array::BIND_OVERALL);
+  if (color.a() < 1.0f) {
+    geometry->getOrCreateStateSet()->setAttributeAndModes(
+        new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  }
+  card.reparent_to(parent);
+  return card;
 }
 
 }  // namespace engine

@@ -28,4 +28,10 @@ class CardMaker {
   mutable osg::ref_ptr<osg::Geometry> prototype_;
 };
 
+// A card of one colour from (left, bottom) to (right, top), made a child of `parent` under
+// `name`, for the 2D layers, which draw without the scene program: the colour is the
+// vertices' own, blended by alpha when its alpha is below 1.
+NodePath make_flat_card(const NodePath& parent, const std::string& name, double left, double right,
+                        double bottom, double top, const osg::Vec4& color);
+
 }  // namespace engine

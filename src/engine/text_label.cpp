@@ -1,34 +1,10 @@
 #include "engine/text_label.h"
 
-#include <osg/BlendFunc>
 #include <osg/Geode>
-#include <osg/Geometry>
+
+#include "engine/card_maker.h"
 
 namespace engine {
-
-NodePath make_flat_card(const NodePath& parent, const std::string& name, double left, double right,
-                        double bottom, double top, const osg::Vec4& color) {
-  osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
-  vertices->push_back(osg::Vec3(left, 0, bottom));
-  vertices->push_back(osg::Vec3(right, 0, bottom));
-  vertices->push_back(osg::Vec3(right, 0, top));
-  vertices->push_back(osg::Vec3(left, 0, top));
-  osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
-  colors->push_back(color);
-  osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
-  geometry->setVertexArray(vertices.get());
-  geometry->setColorArray(colors.get(), osg::Array::BIND_OVERALL);
-  geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLE_FAN, 0, 4));
-  if (color.a() < 1.0f) {
-    geometry->getOrCreateStateSet()->setAttributeAndModes(
-        new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
-  }
-  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-  geode->addDrawable(geometry.get());
-  NodePath card = parent.attach_new_node(name);
-  card.node()->addChild(geode.get());
-  return card;
-}
 
 TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)
     : NodePath(parent.attach_new_node(name)), text_node_(new osgText::Text) {

@@ -11,12 +11,6 @@ namespace engine {
 
 enum class TextAlign { left, center, right };
 
-// A plain 2D card of one colour from (left, bottom) to (right, top) in the x-z plane, made a
-// child of `parent` under `name`; blended by alpha when its alpha is below 1. For the 2D
-// layers, which draw without lighting.
-NodePath make_flat_card(const NodePath& parent, const std::string& name, double left, double right,
-                        double bottom, double top, const osg::Vec4& color);
-
 // Text lying in a 2D layer's x-z plane, readable from -y. Lines are separated by "\n"; the
 // first line's baseline passes through the text origin, further lines follow below.
 class TextLabel : public NodePath {
@@ -29,7 +23,6 @@ class TextLabel : public NodePath {
   // Height of one line in the layer's units.
   void set_text_scale(double scale);
   void set_text_color(const osg::Vec4& color);
-  osg::Vec4 get_text_color() const { return text_node_->getColor(); }
   // Where the text origin lies at x: start (left), middle (center) or end (right).
   void set_align(TextAlign align);
   // The text origin relative to the label's position (default: the position itself).
@@ -41,8 +34,6 @@ class TextLabel : public NodePath {
   // A filled box of fixed extent relative to the label's position, drawn behind the text,
   // whatever the text; alpha below 1 blends it with what lies behind.
   void set_frame(const osg::Vec4& color, double left, double right, double bottom, double top);
-  // The fixed frame, or an empty NodePath.
-  const NodePath& frame() const { return frame_; }
 
  private:
   osg::ref_ptr<osgText::Text> text_node_;

@@ -75,7 +75,6 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     }
     return std::move(config_);
   }
-  bool saw_object() const { return saw_object_; }
 
  private:
   enum class Value { integer, number, text, other, object, array };
@@ -168,10 +167,8 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
 
   bool open(Value kind) {
     if (frames_.size() >= MAX_DEPTH) return false;
-    if (frames_.empty()) {
-      if (kind != Value::object) return false;
-      saw_object_ = true;
-    }
+    // A document that is not an object is not a settings file.
+    if (frames_.empty() && kind != Value::object) return false;
     frames_.push_back(value(kind));
     return true;
   }
@@ -195,7 +192,6 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   std::string text_;
   long long integer_ = 0;
   double number_ = 0.0;
-  bool saw_object_ = false;
 };
 
 // The whole content of a regular file of at most MAX_FILE_SIZE bytes; nothing for anything
@@ -225,10 +221,8 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path) 
 
 Config parse_config(std::string_view text) {
   ConfigReader reader;
-  if (!nlohmann::json::sax_parse(text, &reader) || !reader.saw_object()) {
-    return Config::fallback();
-  }
-  return reader.take();
+  // Anything but a whole object (an empty text, a bare value) stops the parse.
+  return nlohmann::json::sax_parse(text, &reader) ? reader.take() : Config::fallback();
 }
 
 Config read_config_file(const std::filesystem::path& path) {

@@ -53,9 +53,6 @@ struct MainProbe {
   static const engine::TextLabel* press_enter_label(const Main& main) {
     return main._press_enter_label.get();
   }
-  static bool is_given_up(const Main& main) { return main._is_given_up; }
-  static void set_time_taken(Main& main, double t) { main._time_taken = t; }
-  static void set_start_time(Main& main, double t) { main._start_time = t; }
   static MazeMap& map(Main& main) { return main._map; }
   static Config& mutable_config(Main& main) { return main._config; }
   static Player& player(Main& main) { return *main._player; }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/card_maker.h"
+
 namespace quillorn {
 
 CreditPanel::CreditPanel(engine::Application& base)

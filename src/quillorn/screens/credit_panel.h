@@ -24,7 +24,6 @@ class CreditPanel : public engine::NodePath {
   void set_bottom_left();
 
   const engine::TextLabel& title_label() const { return *_title_label; }
-  const engine::TextLabel& link_label() const { return *_web_site_url_button; }
 
  private:
   static constexpr double WIDTH = 1.1;

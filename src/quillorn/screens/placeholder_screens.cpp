@@ -1,5 +1,6 @@
 #include "quillorn/screens/placeholder_screens.h"
 
+#include "engine/card_maker.h"
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
 

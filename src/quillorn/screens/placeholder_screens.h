@@ -91,7 +91,6 @@ class InputNameScreen : public PlaceholderScreen {
   // Typed text goes into the name; Enter hands a name of 1 to 15 characters to the callback.
   void unstash(std::function<void(const std::string&)> on_enter_pressed);
   void stash();
-  const std::string& info_text() const { return _info; }
 
  private:
   void _show();

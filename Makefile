@@ -38,7 +38,9 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=ON $(CMAKE_ARGS)
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -L 'unit|scene'
-	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -L window
+	# LeakSanitizer's own exit-time scan can crash (SIGSEGV in its tracer) while the software
+	# renderer's threads wind down, after the test has passed: such a test is run once more.
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -L window --repeat until-pass:2
 
 # What a packager builds: the Release type, then the pure-logic tier on it.
 release: deps

@@ -48,14 +48,18 @@ release: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	cd $(RELEASE_DIR) && ctest --output-on-failure -L unit
 
-# Each frame benchmark, and the still title's CPU sample, in a process of its own: see
-# bench/bench_frames.cpp.
+# Each frame benchmark, each walk and the still title's CPU sample in a process of its own:
+# see bench/bench_frames.cpp.
 bench: build
-	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='-(BM_FrameTime|BM_StillTitleCpu)'
+	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='-(BM_FrameTime|BM_StillTitleCpu|BM_Walk)'
 	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter=BM_StillTitleCpu | grep BM_
 	for view in 0 1 2 3 4; do for maze in 1 2 3; do \
 	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter="BM_FrameTime63/view:$$view/maze:$$maze/" \
 	    | grep BM_FrameTime || exit 1; \
+	done; done
+	for size in 0 1 2 3; do for location in 0 1; do \
+	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter="BM_Walk/size:$$size/location:$$location/" \
+	    | grep BM_Walk || exit 1; \
 	done; done
 
 assets: deps

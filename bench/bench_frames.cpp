@@ -1,37 +1,13 @@
 // Frame time of the largest maze in a real window: behind the player above ground and
 // underground, and the overview of the whole maze.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "quillorn/main.h"
+#include "bench_probe.h"
 
 namespace quillorn {
-
-// Drives the game to the views to be timed.
-struct MainProbe {
-  static void enter(Main& main, GameScene scene, std::uint32_t seed) {
-    main._random = EntropySeededSource(seed);
-    main._title_screen->stash();
-    main._next_scene = scene;
-    main.step_frame();
-  }
-  // On the goal, looking back down the corridor that leads to it: both lamps light the view.
-  static void back_from_goal(Main& main) {
-    const bool south_open = !main._map.at(LPoint2i{61, 60}).wall();
-    main._player->set_pos(122, 122, 0);
-    main._player->set_h(south_open ? 180 : 90);
-  }
-  static void overview(Main& main) {
-    main._mark_floors_for_overview();
-    main._set_lights(false);
-    main._set_overhead_camera();
-  }
-};
 
 namespace {
 
@@ -43,14 +19,9 @@ void BM_FrameTime63(benchmark::State& state) {
   // A fixed maze per seed: how far the first wall is from the start weighs more on a frame
   // than anything else, so runs are only comparable on the same mazes.
   const auto seed = static_cast<std::uint32_t>(state.range(1));
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("quillorn-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  std::ofstream("config.json") << R"({"map_size": 3, "location": )"
-                               << (view == View::underground || view == View::underground_at_goal)
-                               << "}";
+  const bool underground = view == View::underground || view == View::underground_at_goal;
+  const bench_support::BenchFolder folder(R"({"map_size": 3, "location": )" +
+                                          std::to_string(int{underground}) + "}");
   {
     Main app;
     app.step_frame();
@@ -65,8 +36,6 @@ void BM_FrameTime63(benchmark::State& state) {
     for (auto _ : state) app.request_redraw(), app.step_frame();
     state.counters["fps"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FrameTime63)
     ->ArgNames({"view", "maze"})

@@ -1,13 +1,11 @@
 // How much of a core the game takes on a still screen: the title, where nothing moves,
 // measured as the process's CPU time over wall time while its own main loop runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <string>
 
-#include "quillorn/main.h"
+#include "bench_probe.h"
 
 namespace {
 
@@ -18,11 +16,7 @@ double cpu_seconds() {
 }
 
 void BM_StillTitleCpu(benchmark::State& state) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("quillorn-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  const bench_support::BenchFolder folder("{}");
   {
     quillorn::Main app;
     // The title is drawn and the renderer warmed up before measuring.
@@ -38,8 +32,6 @@ void BM_StillTitleCpu(benchmark::State& state) {
       state.counters["cpu_percent"] = 100.0 * (cpu_seconds() - cpu) / wall;
     }
   }
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
 }
 // One sample per process, as the game runs: `make bench` starts it on its own.
 BENCHMARK(BM_StillTitleCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

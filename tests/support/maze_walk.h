@@ -3,45 +3,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
-#include <utility>
-#include <vector>
-
 #include "support/main_probe.h"
+#include "support/maze_path.h"
 #include "support/sdl_keys.h"
 
 namespace testing_support {
-
-using quillorn::LPoint2i;
-using quillorn::LVector2i;
-
-// The cells from the start to the goal, found by a breadth-first search over open cells.
-inline std::vector<LPoint2i> path_to_goal(const quillorn::MazeMap& map) {
-  std::map<std::pair<int, int>, LPoint2i> came_from;
-  std::deque<LPoint2i> queue{{1, 1}};
-  came_from[{1, 1}] = {1, 1};
-  LPoint2i goal{0, 0};
-  while (!queue.empty()) {
-    const LPoint2i cell = queue.front();
-    queue.pop_front();
-    if (map.at(cell).is_goal) {
-      goal = cell;
-      break;
-    }
-    for (const LVector2i step : quillorn::DIRECTION_VECTORS) {
-      const LPoint2i next{cell.x + step.x, cell.y + step.y};
-      if (map.at(next).wall() || came_from.count({next.x, next.y})) continue;
-      came_from[{next.x, next.y}] = cell;
-      queue.push_back(next);
-    }
-  }
-  std::vector<LPoint2i> path{goal};
-  while (!(path.back() == LPoint2i{1, 1})) {
-    path.push_back(came_from.at({path.back().x, path.back().y}));
-  }
-  return {path.rbegin(), path.rend()};
-}
 
 // Walks the current maze from the start to the goal with real key presses through SDL's
 // queue, turning the shorter way before each step. Call with ASSERT_NO_FATAL_FAILURE.

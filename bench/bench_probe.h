@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "quillorn/main.h"
+
+namespace quillorn {
+
+// Drives the game to the views and walks to be timed.
+struct MainProbe {
+  static void enter(Main& main, GameScene scene, std::uint32_t seed) {
+    main._random = EntropySeededSource(seed);
+    main._title_screen->stash();
+    main._next_scene = scene;
+    main.step_frame();
+  }
+  // On the goal, looking back down the corridor that leads to it: both lamps light the view.
+  static void back_from_goal(Main& main) {
+    const bool south_open = !main._map.at(LPoint2i{61, 60}).wall();
+    main._player->set_pos(122, 122, 0);
+    main._player->set_h(south_open ? 180 : 90);
+  }
+  static void overview(Main& main) {
+    main._mark_floors_for_overview();
+    main._set_lights(false);
+    main._set_overhead_camera();
+  }
+  static const MazeMap& map(const Main& main) { return main._map; }
+  static Player& player(Main& main) { return *main._player; }
+  static bool key_pressed(const Main& main) { return main._key_pressed; }
+};
+
+}  // namespace quillorn
+
+namespace bench_support {
+
+// A folder of its own for the run's config.json, removed again at the end.
+class BenchFolder {
+ public:
+  explicit BenchFolder(const std::string& config_json)
+      : dir_(std::filesystem::temp_directory_path() /
+             ("quillorn-bench-" + std::to_string(::getpid()))),
+        previous_(std::filesystem::current_path()) {
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    std::ofstream("config.json") << config_json;
+  }
+  ~BenchFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path previous_;
+};
+
+// A real key press and release through SDL's own queue, as a keyboard would give them.
+inline void push_key(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&event);
+  event.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace bench_support

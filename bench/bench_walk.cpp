@@ -1,0 +1,115 @@
+// Frame times while walking: a fixed walk of steps and turns, with real key presses, through
+// a fixed maze of each size in both locations. Reports the median and the 90th percentile.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench_probe.h"
+#include "support/maze_path.h"
+
+namespace quillorn {
+namespace {
+
+// Cells walked away from the start, and again up to the goal: the two ends of a maze are
+// where its lamps are.
+constexpr std::size_t LEG_CELLS = 30;
+constexpr std::uint32_t MAZE_SEED = 1;
+
+class Walker {
+ public:
+  explicit Walker(Main& app) : app_(app) {}
+
+  // Turns the shorter way towards `to`, then steps onto it.
+  void walk(LPoint2i to) {
+    Player& player = MainProbe::player(app_);
+    const LVector2i want{to.x - player.position.x, to.y - player.position.y};
+    while (!(direction_vector(player.direction) == want)) {
+      const bool right = direction_vector(turn(player.direction, 1)) == want;
+      act(right ? SDLK_RIGHT : SDLK_LEFT);
+    }
+    act(SDLK_UP);
+  }
+  // Every frame drawn so far, in milliseconds.
+  const std::vector<double>& frame_ms() const { return frame_ms_; }
+
+ private:
+  // A key press, then frames until its step or turn is over.
+  void act(SDL_Keycode key) {
+    bench_support::push_key(key);
+    frame();
+    while (MainProbe::key_pressed(app_)) frame();
+  }
+  void frame() {
+    const auto start = std::chrono::steady_clock::now();
+    app_.step_frame();
+    frame_ms_.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+
+  Main& app_;
+  std::vector<double> frame_ms_;
+};
+
+Direction facing(LPoint2i from, LPoint2i to) {
+  const LVector2i step{to.x - from.x, to.y - from.y};
+  Direction d = Direction::NORTH;
+  while (!(direction_vector(d) == step)) d = turn(d, 1);
+  return d;
+}
+
+double percentile(std::vector<double> values, double fraction) {
+  const auto nth = values.begin() + static_cast<std::ptrdiff_t>(fraction * (values.size() - 1));
+  std::nth_element(values.begin(), nth, values.end());
+  return *nth;
+}
+
+void BM_Walk(benchmark::State& state) {
+  const auto map_size = state.range(0);
+  const auto location = state.range(1);
+  const bench_support::BenchFolder folder(R"({"map_size": )" + std::to_string(map_size) +
+                                          R"(, "location": )" + std::to_string(location) + "}");
+  Main app;
+  app.step_frame();
+  MainProbe::enter(app, GameScene::PLAYING, MAZE_SEED);
+  // Warm up: textures reach the GPU and the software renderer compiles its shader variants.
+  for (int i = 0; i < 30; ++i) app.request_redraw(), app.step_frame();
+  // Motion follows the frame time: a fixed one makes every run the same frames.
+  app.clock().set_fixed_dt(1.0 / 60.0);
+  const std::vector<LPoint2i> path = testing_support::path_to_goal(MainProbe::map(app));
+  for (auto _ : state) {
+    Walker walker(app);
+    const std::size_t n = path.size();
+    for (std::size_t i = 1; i < n; ++i) {
+      // The middle of a long path is skipped: the walk goes on from LEG_CELLS before the goal.
+      if (i == LEG_CELLS + 1 && n > 2 * LEG_CELLS + 1) {
+        i = n - LEG_CELLS;
+        MainProbe::player(app).set_start_position(path[i - 1], facing(path[i - 1], path[i]));
+      }
+      walker.walk(path[i]);
+    }
+    std::vector<double> frames = walker.frame_ms();
+    double total = 0;
+    for (double ms : frames) total += ms;
+    state.SetIterationTime(total / 1000.0);
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["median_ms"] = percentile(frames, 0.5);
+    state.counters["p90_ms"] = percentile(frames, 0.9);
+    state.counters["max_ms"] = *std::max_element(frames.begin(), frames.end());
+  }
+}
+// One walk per process (`make bench` starts one per maze size and location), as the game
+// opens one window per run.
+BENCHMARK(BM_Walk)
+    ->ArgNames({"size", "location"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace quillorn

@@ -1,11 +1,13 @@
 #include "engine/node_path.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <osg/Geometry>
 #include <osg/Math>
 #include <osg/observer_ptr>
+#include <osgUtil/CullVisitor>
 
 #include "engine/flatten.h"
 #include "engine/lights.h"
@@ -104,33 +106,40 @@ std::string batch_name(const std::string& name) { return "batch:" + name; }
 constexpr double BATCH_REGION = 16.0;
 
 // Draws only the parts of a merged mesh that `drawn` names, rebuilding the index list when
-// that set changes (walls and floor going in and out of sight as the camera moves).
+// that set changes (walls and floor going in and out of sight as the camera moves) or, drawn
+// nearest first, when the order of their distances from the eye does.
 class PartsCallback : public osg::Drawable::CullCallback {
  public:
   using Drawn = std::function<bool(unsigned source)>;
-
-  PartsCallback(const MergedSources& sources, const osg::DrawElementsUInt& all, Drawn drawn)
+  PartsCallback(const MergedSources& sources, const osg::DrawElementsUInt& all,
+                const osg::Vec3Array* vertices, Drawn drawn, BatchOrder order)
       : all_(all.begin(), all.end()), ranges_(sources.ranges), drawn_(std::move(drawn)) {
-    built_.assign(ranges_.size(), true);
+    for (std::size_t i = 0; i < ranges_.size(); ++i) built_.push_back(i);
+    if (order == BatchOrder::nearest_first && vertices) centres_ = range_centres(*vertices);
   }
 
-  bool cull(osg::NodeVisitor*, osg::Drawable* drawable, osg::RenderInfo*) const override {
-    bool changed = false;
-    bool any = false;
+  bool cull(osg::NodeVisitor* visitor, osg::Drawable* drawable, osg::RenderInfo*) const override {
+    std::vector<std::size_t>& wanted = wanted_;
+    wanted.clear();
     for (std::size_t i = 0; i < ranges_.size(); ++i) {
-      const bool drawn = drawn_(ranges_[i].source);
-      if (drawn != built_[i]) {
-        built_[i] = drawn;
-        changed = true;
-      }
-      any = any || drawn;
+      if (drawn_(ranges_[i].source)) wanted.push_back(i);
     }
-    if (changed) rebuild(*drawable->asGeometry());
-    return !any;
+    auto* cull_visitor = dynamic_cast<osgUtil::CullVisitor*>(visitor);
+    if (!centres_.empty() && cull_visitor && wanted.size() > 1) {
+      const osg::Vec3 eye = cull_visitor->getEyeLocal();
+      std::stable_sort(wanted.begin(), wanted.end(), [&](std::size_t a, std::size_t b) {
+        return (centres_[a] - eye).length2() < (centres_[b] - eye).length2();
+      });
+    }
+    if (wanted != built_) {
+      built_.swap(wanted);
+      rebuild(*drawable->asGeometry());
+    }
+    return built_.empty();
   }
 
   // Attaches a callback to every merged mesh of `geode`.
-  static void attach(osg::Geode& geode, const Drawn& drawn) {
+  static void attach(osg::Geode& geode, const Drawn& drawn, BatchOrder order) {
     for (unsigned d = 0; d < geode.getNumDrawables(); ++d) {
       osg::Geometry* geometry = geode.getDrawable(d)->asGeometry();
       if (!geometry || geometry->getNumPrimitiveSets() != 1) continue;
@@ -139,16 +148,29 @@ class PartsCallback : public osg::Drawable::CullCallback {
           dynamic_cast<const osg::DrawElementsUInt*>(geometry->getPrimitiveSet(0));
       if (!sources || !elements) continue;
       geometry->setDataVariance(osg::Object::DYNAMIC);
-      geometry->setCullCallback(new PartsCallback(*sources, *elements, drawn));
+      geometry->setCullCallback(new PartsCallback(
+          *sources, *elements, dynamic_cast<const osg::Vec3Array*>(geometry->getVertexArray()),
+          drawn, order));
     }
   }
 
  private:
+  // The mean of each part's vertices: parts are small (a wall block), so the distance to it
+  // orders them as the depth test sees them.
+  std::vector<osg::Vec3> range_centres(const osg::Vec3Array& vertices) const {
+    std::vector<osg::Vec3> centres;
+    for (const MergedSources::Range& range : ranges_) {
+      osg::Vec3 sum;
+      for (unsigned i = range.begin; i < range.end; ++i) sum += vertices[all_[i]];
+      centres.push_back(range.end > range.begin ? sum / float(range.end - range.begin) : sum);
+    }
+    return centres;
+  }
+
   void rebuild(osg::Geometry& geometry) const {
     auto* elements = static_cast<osg::DrawElementsUInt*>(geometry.getPrimitiveSet(0));
     elements->clear();
-    for (std::size_t i = 0; i < ranges_.size(); ++i) {
-      if (!built_[i]) continue;
+    for (const std::size_t i : built_) {
       elements->insert(elements->end(), all_.begin() + ranges_[i].begin,
                        all_.begin() + ranges_[i].end);
     }
@@ -158,7 +180,9 @@ class PartsCallback : public osg::Drawable::CullCallback {
   std::vector<unsigned> all_;
   std::vector<MergedSources::Range> ranges_;
   Drawn drawn_;
-  mutable std::vector<bool> built_;  // which ranges the index list holds
+  std::vector<osg::Vec3> centres_;  // empty: drawn in merged order
+  mutable std::vector<std::size_t> built_;   // the ranges the index list holds, in its order
+  mutable std::vector<std::size_t> wanted_;  // this frame's, kept to spare an allocation
 };
 
 }  // namespace
@@ -183,7 +207,7 @@ int NodePath::remove_children_named(const std::string& name) const {
   return removed;
 }
 
-void NodePath::batch_children_named(const std::string& name) const {
+void NodePath::batch_children_named(const std::string& name, BatchOrder order) const {
   node_->touch();
   for (unsigned i = node_->getNumChildren(); i-- > 0;) {
     if (node_->getChild(i)->getName() == batch_name(name)) node_->removeChild(i);
@@ -204,10 +228,13 @@ void NodePath::batch_children_named(const std::string& name) const {
     batch->setName(batch_name(name));
     std::vector<osg::observer_ptr<EngineNode>> watched;
     for (osg::Node* member : members) watched.emplace_back(static_cast<EngineNode*>(member));
-    PartsCallback::attach(*batch, [watched](unsigned source) {
-      const osg::ref_ptr<EngineNode> member = watched[source].get();
-      return member && member->is_drawn();
-    });
+    PartsCallback::attach(
+        *batch,
+        [watched](unsigned source) {
+          const osg::ref_ptr<EngineNode> member = watched[source].get();
+          return member && member->is_drawn();
+        },
+        order);
     node_->addChild(batch.get());
     for (osg::Node* member : members) {
       auto* engine_node = static_cast<EngineNode*>(member);
@@ -363,10 +390,14 @@ void NodePath::flatten_strong() const {
   const osg::observer_ptr<EngineNode> owner(node_.get());
   auto* geode = dynamic_cast<osg::Geode*>(node_->getNumChildren() ? node_->getChild(0) : nullptr);
   if (!geode) return;
-  PartsCallback::attach(*geode, [owner](unsigned source) {
-    const osg::ref_ptr<EngineNode> node = owner.get();
-    return !node || source >= node->parts_drawn.size() || node->parts_drawn[source];
-  });
+  // A flattened model's parts (a floor's cards) lie side by side: their order does not matter.
+  PartsCallback::attach(
+      *geode,
+      [owner](unsigned source) {
+        const osg::ref_ptr<EngineNode> node = owner.get();
+        return !node || source >= node->parts_drawn.size() || node->parts_drawn[source];
+      },
+      BatchOrder::as_merged);
 }
 
 void NodePath::set_parts_drawn(std::vector<bool> parts) const {

@@ -55,6 +55,9 @@ class EngineNode : public osg::MatrixTransform {
 //
 // Frame: z up, y forward. Heading turns about +z (positive to the left seen from above),
 // pitch about +x, roll about +y; applied roll, then pitch, then heading.
+// The order in which a batch draws its members each frame.
+enum class BatchOrder { as_merged, nearest_first };
+
 class NodePath {
  public:
   NodePath() = default;
@@ -87,8 +90,11 @@ class NodePath {
   // Draws every child with that name as one merged mesh per render state, while each stays
   // a node of its own for everything else. The children must not move or change while
   // batched; removing them by name drops the batch. Calling again rebuilds it. A member that
-  // is hidden, stashed or occluded is left out of its batch's drawing.
-  void batch_children_named(const std::string& name) const;
+  // is hidden, stashed or occluded is left out of its batch's drawing. Members that can hide
+  // one another (solid blocks) are best drawn nearest first: the depth test then spares the
+  // shading of what lies behind them, and the picture is the same in either order.
+  void batch_children_named(const std::string& name,
+                            BatchOrder order = BatchOrder::nearest_first) const;
   bool is_batched() const { return node_->batched; }
 
   void set_pos(double x, double y, double z) const;

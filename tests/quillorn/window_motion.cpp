@@ -1,6 +1,6 @@
-// Leaving out what the camera cannot see must not change the picture in motion: every
-// frame of real turns and steps, driven by key events, drawn with the sight tests and
-// with everything, must agree.
+// Leaving out what the camera cannot see, and drawing the walls nearest first, must not
+// change the picture in motion: every frame of real turns and steps, driven by key events,
+// drawn as the game draws it and with everything in the order it was merged, must agree.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -53,11 +53,12 @@ TEST_P(MotionSight, EveryFrameOfTurnsAndStepsIsDrawnWhole) {
   int frames = 0;
   int worst = 0;
   const auto compare_this_frame = [&] {
-    MainProbe::set_sight_tests(app, true);
     const auto culled = app.screenshot();
     MainProbe::set_sight_tests(app, false);
+    MainProbe::set_wall_order(app, engine::BatchOrder::as_merged);
     const auto full = app.screenshot();
     MainProbe::set_sight_tests(app, true);
+    MainProbe::set_wall_order(app, engine::BatchOrder::nearest_first);
     ASSERT_TRUE(culled && full);
     // Where a wall's foot meets the floor, equal depths let either surface win a pixel or two.
     const int differing = differing_pixels(*culled, *full);

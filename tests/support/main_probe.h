@@ -73,6 +73,10 @@ struct MainProbe {
   static void set_sight_tests(Main& main, bool on) {
     main._sight = on ? SightGrid(main._map) : SightGrid();
   }
+  // Walls drawn in the order they were merged in, or nearest first as the game draws them.
+  static void set_wall_order(Main& main, engine::BatchOrder order) {
+    main.render().batch_children_named("wall", order);
+  }
   static bool drawn_within(const Main& main, const osg::Vec3d& position, double reach) {
     return main.drawn_within(position, reach);
   }

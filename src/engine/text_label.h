@@ -28,7 +28,7 @@ class TextLabel : public NodePath {
   // The text origin relative to the label's position (default: the position itself).
   void set_text_pos(double x, double z);
   // A copy of the text behind it, shifted right and down by `offset` of a line height.
-  void set_shadow(const osg::Vec4& color, double offset = 0.05);
+  void set_shadow(const osg::Vec4& color, double offset = 0.04);
   // A filled box fitted around the text; alpha 0 draws nothing.
   void set_frame_color(const osg::Vec4& color);
   // A filled box of fixed extent relative to the label's position, drawn behind the text,

@@ -84,13 +84,15 @@ TEST_F(HeadlessMain, BuildsTheLongLivedObjectsHidden) {
   const auto compass = player.find("compass");
   ASSERT_FALSE(compass.is_empty());
   EXPECT_TRUE(compass.is_stashed());
-  // Every screen is built and stashed.
-  for (const char* name :
-       {"title_screen", "menu_screen", "version_screen", "creating_map_screen", "finished_screen",
-        "input_name_screen", "ranking_screen", "give_up_screen"}) {
-    const auto screen = app.aspect2d().find(name);
-    ASSERT_FALSE(screen.is_empty()) << name;
-    EXPECT_TRUE(screen.is_stashed()) << name;
+  // Every screen is built on the 2D layer and stashed.
+  const std::vector<const engine::NodePath*> screens{
+      &MainProbe::title_screen(app),   &MainProbe::menu_screen(app),
+      &MainProbe::version_screen(app), &MainProbe::creating_map_screen(app),
+      &MainProbe::finished_screen(app), &MainProbe::input_name_screen(app),
+      &MainProbe::ranking_screen(app), &MainProbe::give_up_screen(app)};
+  for (const engine::NodePath* screen : screens) {
+    EXPECT_EQ(screen->get_parent().node(), app.aspect2d().node());
+    EXPECT_TRUE(screen->is_stashed());
   }
   EXPECT_EQ(app.get_background_color(), osg::Vec4(0.5f, 0.8f, 1.0f, 0.0f));
 }

@@ -19,6 +19,7 @@ def main() -> None:
     models.main(out_dir)
     images.main(out_dir)
     images.compasses(out_dir)
+    images.screens(out_dir)
     character.main(out_dir)
     sounds.main(out_dir)
 

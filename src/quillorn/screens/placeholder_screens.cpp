@@ -53,18 +53,6 @@ void PlaceholderScreen::stash() {
   engine::NodePath::stash();
 }
 
-TitleScreen::TitleScreen(engine::Application& base)
-    : PlaceholderScreen(base, "title_screen", osg::Vec4(0, 0, 0, 0.2f)) {
-  _label->set_text(std::string(PRODUCT_NAME) + "\n\n" + PRESS_ENTER + "\n" +
-                   std::string(COPYRIGHT));
-}
-
-void TitleScreen::unstash(Callback on_enter_press) {
-  accept("mouse1", on_enter_press);
-  accept("enter", on_enter_press);
-  show_screen();
-}
-
 MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioSound se)
     : PlaceholderScreen(base, "menu_screen", DARK), _config(config), _se(std::move(se)) {}
 
@@ -100,39 +88,6 @@ void VersionScreen::unstash(Callback on_clicked) {
   }
   accept("mouse1", on_clicked);
   accept("enter", on_clicked);
-  show_screen();
-}
-
-CreatingMapScreen::CreatingMapScreen(engine::Application& base)
-    : PlaceholderScreen(base, "creating_map_screen", DARK) {
-  _label->set_text("迷路を作成しています\nしばらくお待ちください...");
-  _label->set_text_color(osg::Vec4(1, 0.7f, 0.5f, 1));
-}
-
-void CreatingMapScreen::unstash() { show_screen(); }
-
-FinishedScreen::FinishedScreen(engine::Application& base)
-    : PlaceholderScreen(base, "finished_screen", DARK) {
-  _label->set_text_color(osg::Vec4(0, 1, 1, 1));
-}
-
-void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
-  _label->set_text("攻略タイムは\u3000" + timespan_to_string(time_taken, false, 2, 1) +
-                   "\u3000でした\n\n" + PRESS_ENTER);
-  accept("enter", on_enter_pressed);
-  accept("mouse1", on_enter_pressed);
-  show_screen();
-}
-
-GiveUpScreen::GiveUpScreen(engine::Application& base)
-    : PlaceholderScreen(base, "give_up_screen", DARK) {
-  _label->set_text(std::string("ギブアップしました... (-_-)\n\n") + PRESS_ENTER);
-  _label->set_text_color(osg::Vec4(0.7f, 0.7f, 1, 1));
-}
-
-void GiveUpScreen::unstash(Callback on_enter_pressed) {
-  accept("enter", on_enter_pressed);
-  accept("mouse1", on_enter_pressed);
   show_screen();
 }
 

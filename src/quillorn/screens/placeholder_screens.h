@@ -1,8 +1,9 @@
 #pragma once
 
-// Stand-ins for the full-window screens that are not built yet. Each has the interface of
-// the screen it stands for and registers and removes exactly the handlers that screen will,
-// so the whole road through the game can be played; what it shows is a plain label.
+// Stand-ins for the full-window screens that are not built yet (the menu, the version screen,
+// the name entry and the ranking). Each has the interface of the screen it stands for and
+// registers and removes exactly the handlers that screen will, so the whole road through the
+// game can be played; what it shows is a plain label.
 
 #include <functional>
 #include <memory>
@@ -13,10 +14,9 @@
 #include "engine/audio.h"
 #include "engine/text_label.h"
 #include "quillorn/config.h"
+#include "quillorn/screens/screen_node_path.h"
 
 namespace quillorn {
-
-using Callback = std::function<void()>;
 
 class PlaceholderScreen : public engine::NodePath {
  public:
@@ -40,13 +40,6 @@ class PlaceholderScreen : public engine::NodePath {
   std::vector<std::pair<const void*, std::string>> _accepted;
 };
 
-class TitleScreen : public PlaceholderScreen {
- public:
-  explicit TitleScreen(engine::Application& base);
-  // Enter or a left click call `on_enter_press`.
-  void unstash(Callback on_enter_press);
-};
-
 class MenuScreen : public PlaceholderScreen {
  public:
   MenuScreen(engine::Application& base, Config& config, engine::AudioSound se);
@@ -64,25 +57,6 @@ class VersionScreen : public PlaceholderScreen {
  public:
   explicit VersionScreen(engine::Application& base);
   void unstash(Callback on_clicked);
-};
-
-class CreatingMapScreen : public PlaceholderScreen {
- public:
-  explicit CreatingMapScreen(engine::Application& base);
-  void unstash();
-};
-
-class FinishedScreen : public PlaceholderScreen {
- public:
-  explicit FinishedScreen(engine::Application& base);
-  // Shows the time taken in the game's form.
-  void unstash(double time_taken, Callback on_enter_pressed);
-};
-
-class GiveUpScreen : public PlaceholderScreen {
- public:
-  explicit GiveUpScreen(engine::Application& base);
-  void unstash(Callback on_enter_pressed);
 };
 
 class InputNameScreen : public PlaceholderScreen {

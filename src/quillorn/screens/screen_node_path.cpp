@@ -1,0 +1,45 @@
+#include "quillorn/screens/screen_node_path.h"
+
+#include "engine/card_maker.h"
+
+namespace quillorn {
+
+ScreenNodePath::ScreenNodePath(engine::Application& base, const engine::NodePath& parent,
+                               const osg::Vec4& frame_size, const osg::Vec4& bg_color)
+    : engine::NodePath(parent.attach_new_node("screen_node_path")), _base(base) {
+  engine::make_flat_card(*this, "card", frame_size[0], frame_size[1], frame_size[2],
+                         frame_size[3], bg_color);
+}
+
+void ScreenNodePath::stash() {
+  for (const std::string& event : _events) _base.messenger().ignore(&_base, event);
+  engine::NodePath::stash();
+}
+
+engine::TextLabel& ScreenNodePath::add_label(const LabelLayout& layout) {
+  auto label = std::make_unique<engine::TextLabel>(*this, "label", _base.default_font());
+  label->set_text(layout.text);
+  label->set_text_color(layout.color);
+  label->set_text_scale(layout.scale);
+  if (layout.shadow) label->set_shadow(*layout.shadow);
+  label->set_align(layout.align);
+  label->set_pos(layout.x, 0, layout.z);
+  engine::TextLabel& added = *label;
+  _elements.push_back(std::move(label));
+  return added;
+}
+
+engine::Image& ScreenNodePath::add_image(const std::string& file, double scale_x, double scale_z,
+                                         double x, double z) {
+  auto image = std::make_unique<engine::Image>(
+      *this, "image", _base.loader().load_texture(file).get(), scale_x, scale_z, x, z);
+  engine::Image& added = *image;
+  _elements.push_back(std::move(image));
+  return added;
+}
+
+void ScreenNodePath::accept(const std::string& event, Callback handler) {
+  _base.messenger().accept(&_base, event, std::move(handler));
+}
+
+}  // namespace quillorn

@@ -1,0 +1,62 @@
+#pragma once
+
+// What every full-window screen shares: a node on a 2D layer with a translucent card over
+// the whole window, the labels and pictures built on it in order, and the event handlers it
+// registers for the application while it is shown.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/image.h"
+#include "engine/text_label.h"
+
+namespace quillorn {
+
+using Callback = std::function<void()>;
+
+// One text label of a screen's layout.
+struct LabelLayout {
+  std::string text;
+  osg::Vec4 color;
+  double scale;
+  std::optional<osg::Vec4> shadow;  // none: no drop shadow
+  double x;
+  double z;
+  engine::TextAlign align = engine::TextAlign::center;
+};
+
+class ScreenNodePath : public engine::NodePath {
+ public:
+  // The node "screen_node_path" under `parent`, its first child the card "card" spanning
+  // `frame_size` (left, right, bottom, top) in `bg_color`, blended with what lies behind.
+  ScreenNodePath(engine::Application& base, const engine::NodePath& parent,
+                 const osg::Vec4& frame_size = osg::Vec4(-3, 3, -1, 1),
+                 const osg::Vec4& bg_color = osg::Vec4(0, 0, 0, 0.5f));
+
+  // Removes the application's handlers for the screen's events, then hides the screen.
+  void stash();
+
+ protected:
+  // A label built on the screen, drawn over everything built before it.
+  engine::TextLabel& add_label(const LabelLayout& layout);
+  // A picture from the installation's images, scaled about its centre at (x, z).
+  engine::Image& add_image(const std::string& file, double scale_x, double scale_z, double x,
+                           double z);
+  // The events the screen handles while shown: `stash` removes the application's handlers
+  // for them, whoever registered them (an owner holds one handler per event).
+  void handles(std::vector<std::string> events) { _events = std::move(events); }
+  // Registers `handler` for `event` under the application object, as its own keys are.
+  void accept(const std::string& event, Callback handler);
+
+  engine::Application& _base;
+
+ private:
+  std::vector<std::unique_ptr<engine::NodePath>> _elements;
+  std::vector<std::string> _events;
+};
+
+}  // namespace quillorn

@@ -1,0 +1,70 @@
+// The message screens' contract: handlers only while shown, plain event names only, and the
+// goal screen's time sentence.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "quillorn/screens/message_screens.h"
+#include "support/temp_dir.h"
+
+namespace quillorn {
+namespace {
+
+TEST(MessageScreens, EnterAndClicksReachTheCallbackOnlyWhileShown) {
+  engine::Application app(engine::WindowMode::headless);
+  TitleScreen title(app);
+  FinishedScreen finished(app);
+  GiveUpScreen give_up(app);
+  int calls = 0;
+  const Callback count = [&calls] { ++calls; };
+  struct Case {
+    const char* name;
+    ScreenNodePath& screen;
+    std::function<void()> show;
+  };
+  const std::vector<Case> cases{
+      {"title", title, [&] { title.unstash(count); }},
+      {"finished", finished, [&] { finished.unstash(1.0, count); }},
+      {"give_up", give_up, [&] { give_up.unstash(count); }},
+  };
+  const auto calls_after = [&](const std::string& event) {
+    calls = 0;
+    app.post_event(event);
+    app.step_frame();
+    return calls;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.screen.is_stashed());
+    EXPECT_EQ(calls_after("enter") + calls_after("mouse1"), 0);
+    c.show();
+    EXPECT_FALSE(c.screen.is_stashed());
+    EXPECT_EQ(calls_after("enter"), 1);
+    EXPECT_EQ(calls_after("mouse1"), 1);
+    // A modifier held makes another event, which no screen takes.
+    EXPECT_EQ(calls_after("shift-enter") + calls_after("control-mouse1"), 0);
+    c.show();  // shown again: the handlers are replaced, not doubled
+    EXPECT_EQ(calls_after("enter"), 1);
+    c.screen.stash();
+    EXPECT_TRUE(c.screen.is_stashed());
+    EXPECT_EQ(calls_after("enter") + calls_after("mouse1"), 0);
+  }
+}
+
+TEST(MessageScreens, TheGoalScreenSaysTheTimeTaken) {
+  engine::Application app(engine::WindowMode::headless);
+  FinishedScreen finished(app);
+  for (const auto& [seconds, sentence] :
+       std::vector<std::pair<double, std::string>>{{83.5, "攻略タイムは\u300001'23\"50\u3000でした"},
+                                                   {0.0, "攻略タイムは\u300000'00\"00\u3000でした"}}) {
+    finished.unstash(seconds, [] {});
+    EXPECT_EQ(finished.label().get_text(), sentence);
+    finished.stash();
+    EXPECT_EQ(finished.label().get_text(), sentence) << "kept while hidden";
+  }
+}
+
+}  // namespace
+}  // namespace quillorn

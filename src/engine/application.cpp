@@ -95,6 +95,9 @@ void Application::build_scene_graph() {
   draw_in_scene_graph_order(upper2d_);
   root_->addChild(camera_upper_.get());
 
+  mouse_watcher_ = std::make_unique<MouseWatcher>(std::vector<NodePath>{upper2d_, aspect2d_},
+                                                  ASPECT_X);
+
   a2d_top_left_ = upper2d_.attach_new_node("a2d_top_left");
   a2d_top_left_.set_pos(-ASPECT_X, 0.0, 1.0);
   a2d_top_right_ = upper2d_.attach_new_node("a2d_top_right");
@@ -228,6 +231,10 @@ void Application::dispatch_input() {
     while (SDL_PollEvent(&event)) {
       // Uncovered, moved or refocused: the window's content may need drawing again.
       if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
+      int width = 0;
+      int height = 0;
+      SDL_GetWindowSize(window_, &width, &height);
+      if (mouse_watcher_->take(event, width, height)) continue;
       if (event.type == SDL_TEXTINPUT) {
         dispatch_text(event.text.text);
         continue;

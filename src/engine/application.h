@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <osg/Camera>
 #include <osg/Group>
@@ -16,6 +17,7 @@
 
 #include "engine/audio.h"
 #include "engine/clock_object.h"
+#include "engine/mouse_watcher.h"
 #include "engine/lens.h"
 #include "engine/loader.h"
 #include "engine/messenger.h"
@@ -117,6 +119,8 @@ class Application {
   Loader& loader() { return loader_; }
   TaskManager& task_mgr() { return task_mgr_; }
   Messenger& messenger() { return messenger_; }
+  // Gives the mouse to the active 2D widget under the pointer.
+  MouseWatcher& mouse_watcher() { return *mouse_watcher_; }
   ClockObject& clock() { return clock_; }
   // Music plays one sound at a time; effects any number. Windowed runs use the real audio
   // device when one opens, headless runs the silent driver.
@@ -181,6 +185,7 @@ class Application {
   ClockObject clock_;
   TaskManager task_mgr_;
   Messenger messenger_;
+  std::unique_ptr<MouseWatcher> mouse_watcher_;
   osg::ref_ptr<osgText::Font> default_font_;
   struct PostedInput {
     bool is_text;

@@ -34,6 +34,19 @@ inline void push_click(int x, int y) {
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
+// The left button alone, pressed or released at window pixel (x, y), the pointer moved there.
+inline void push_left_button(int x, int y, bool down) {
+  SDL_WarpMouseInWindow(nullptr, x, y);
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = x;
+  event.button.y = y;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
 // Text as the keyboard layout would type it.
 inline void push_text(const char* utf8) {
   SDL_Event event{};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <osg/Vec2d>
+#include <vector>
+
+#include "engine/node_path.h"
+
+namespace engine {
+
+class Widget;
+
+// Finds the active widget under the pointer, top layer first and, within a layer, what is
+// drawn last first, and gives it the mouse buttons and the wheel.
+class MouseWatcher {
+ public:
+  // `layers` from the top down; each spans x from -aspect to aspect and z from -1 to 1.
+  MouseWatcher(std::vector<NodePath> layers, double aspect)
+      : layers_(std::move(layers)), aspect_(aspect) {}
+
+  void add(Widget* widget);
+  void remove(Widget* widget);
+  // Takes a mouse event for a widget: true when the window-wide handlers must not see it.
+  bool take(const SDL_Event& event, int window_width, int window_height);
+  // The topmost drawn widget whose region holds `point` (layer coordinates), or null.
+  Widget* widget_at(const osg::Vec2d& point) const;
+
+ private:
+  Widget* search(const NodePath& node, const osg::Vec2d& point) const;
+  osg::Vec2d to_layer(int x, int y, int width, int height) const;
+
+  std::vector<NodePath> layers_;
+  double aspect_;
+  std::map<const EngineNode*, Widget*> widgets_;
+  Widget* pressed_ = nullptr;  // holds the left button from its press to its release
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/widget.h"
+
+#include "engine/application.h"
+
+namespace engine {
+
+Widget::Widget(Application& app, const NodePath& parent, const std::string& name,
+               const osg::Vec4& frame)
+    : NodePath(parent.attach_new_node(name)), app_(app), frame_(frame) {
+  app_.mouse_watcher().add(this);
+}
+
+Widget::~Widget() {
+  app_.mouse_watcher().remove(this);
+  remove_node();
+}
+
+bool Widget::contains(const osg::Vec2d& local) const {
+  return local.x() >= frame_[0] && local.x() <= frame_[1] && local.y() >= frame_[2] &&
+         local.y() <= frame_[3];
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <osg/Vec2d>
+#include <osg/Vec4>
+#include <string>
+
+#include "engine/node_path.h"
+
+namespace engine {
+
+class Application;
+
+// An active element of a 2D layer: while the pointer is over its region (its frame, in its
+// own coordinates) it takes the mouse buttons and the wheel for itself, so they do not reach
+// the window-wide handlers. A stashed or hidden widget takes nothing.
+class Widget : public NodePath {
+ public:
+  Widget(Application& app, const NodePath& parent, const std::string& name,
+         const osg::Vec4& frame);
+  ~Widget() override;
+  Widget(const Widget&) = delete;
+  Widget& operator=(const Widget&) = delete;
+
+  // Left, right, bottom, top in the widget's own coordinates.
+  const osg::Vec4& frame() const { return frame_; }
+  bool contains(const osg::Vec2d& local) const;
+
+  // From the mouse watcher, positions in the widget's own coordinates (x, z). A left press
+  // over the widget is followed by drags and one release, wherever the pointer goes.
+  virtual void press(const osg::Vec2d& /*at*/) {}
+  virtual void drag(const osg::Vec2d& /*at*/) {}
+  virtual void release(const osg::Vec2d& /*at*/, bool /*over*/) {}
+  virtual void wheel(int /*steps*/) {}
+
+ protected:
+  Application& app_;
+
+ private:
+  osg::Vec4 frame_;
+};
+
+}  // namespace engine

@@ -22,20 +22,18 @@ void BM_FrameTime63(benchmark::State& state) {
   const bool underground = view == View::underground || view == View::underground_at_goal;
   const bench_support::BenchFolder folder(R"({"map_size": 3, "location": )" +
                                           std::to_string(int{underground}) + "}");
-  {
-    Main app;
-    app.step_frame();
-    MainProbe::enter(app, GameScene::PLAYING, seed);
-    if (view == View::overview) MainProbe::overview(app);
-    if (view == View::sky) app.camera().set_p(90);
-    if (view == View::underground_at_goal) MainProbe::back_from_goal(app);
-    // Warm up: textures and buffers reach the GPU, and a software renderer compiles its
-    // shader variants during the first frames, which would otherwise weigh on short runs.
-    // Every frame drawn, though nothing moves: the figure is the cost of drawing the view.
-    for (int i = 0; i < 30; ++i) app.request_redraw(), app.step_frame();
-    for (auto _ : state) app.request_redraw(), app.step_frame();
-    state.counters["fps"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
-  }
+  Main app;
+  app.step_frame();
+  MainProbe::enter(app, GameScene::PLAYING, seed);
+  if (view == View::overview) MainProbe::overview(app);
+  if (view == View::sky) app.camera().set_p(90);
+  if (view == View::underground_at_goal) MainProbe::back_from_goal(app);
+  // Warm up: textures and buffers reach the GPU, and a software renderer compiles its
+  // shader variants during the first frames, which would otherwise weigh on short runs.
+  // Every frame drawn, though nothing moves: the figure is the cost of drawing the view.
+  for (int i = 0; i < 30; ++i) app.request_redraw(), app.step_frame();
+  for (auto _ : state) app.request_redraw(), app.step_frame();
+  state.counters["fps"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameTime63)
     ->ArgNames({"view", "maze"})

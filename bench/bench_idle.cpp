@@ -17,20 +17,18 @@ double cpu_seconds() {
 
 void BM_StillTitleCpu(benchmark::State& state) {
   const bench_support::BenchFolder folder("{}");
-  {
-    quillorn::Main app;
-    // The title is drawn and the renderer warmed up before measuring.
-    for (int i = 0; i < 30; ++i) app.step_frame();
-    for (auto _ : state) {
-      app.task_mgr().do_method_later(3.0, "end_of_sample", [&app] { app.request_exit(0); });
-      const double cpu = cpu_seconds();
-      const auto start = std::chrono::steady_clock::now();
-      app.run();
-      const double wall =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      state.SetIterationTime(wall);
-      state.counters["cpu_percent"] = 100.0 * (cpu_seconds() - cpu) / wall;
-    }
+  quillorn::Main app;
+  // The title is drawn and the renderer warmed up before measuring.
+  for (int i = 0; i < 30; ++i) app.step_frame();
+  for (auto _ : state) {
+    app.task_mgr().do_method_later(3.0, "end_of_sample", [&app] { app.request_exit(0); });
+    const double cpu = cpu_seconds();
+    const auto start = std::chrono::steady_clock::now();
+    app.run();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(wall);
+    state.counters["cpu_percent"] = 100.0 * (cpu_seconds() - cpu) / wall;
   }
 }
 // One sample per process, as the game runs: `make bench` starts it on its own.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "quillorn/main.h"
+#include "support/sdl_key_events.h"
 
 namespace quillorn {
 
@@ -62,18 +63,5 @@ class BenchFolder {
   std::filesystem::path dir_;
   std::filesystem::path previous_;
 };
-
-// A real key press and release through SDL's own queue, as a keyboard would give them.
-inline void push_key(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  SDL_PushEvent(&event);
-  event.type = SDL_KEYUP;
-  event.key.state = SDL_RELEASED;
-  SDL_PushEvent(&event);
-}
 
 }  // namespace bench_support

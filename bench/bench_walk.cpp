@@ -39,7 +39,7 @@ class Walker {
  private:
   // A key press, then frames until its step or turn is over.
   void act(SDL_Keycode key) {
-    bench_support::push_key(key);
+    testing_support::push_key_events(key);
     frame();
     while (MainProbe::key_pressed(app_)) frame();
   }

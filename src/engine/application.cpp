@@ -231,10 +231,7 @@ void Application::dispatch_input() {
     while (SDL_PollEvent(&event)) {
       // Uncovered, moved or refocused: the window's content may need drawing again.
       if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
-      int width = 0;
-      int height = 0;
-      SDL_GetWindowSize(window_, &width, &height);
-      if (mouse_watcher_->take(event, width, height)) continue;
+      if (mouse_watcher_->take(event, window_)) continue;
       if (event.type == SDL_TEXTINPUT) {
         dispatch_text(event.text.text);
         continue;

@@ -49,7 +49,14 @@ Widget* MouseWatcher::widget_at(const osg::Vec2d& point) const {
   return nullptr;
 }
 
-bool MouseWatcher::take(const SDL_Event& event, int window_width, int window_height) {
+bool MouseWatcher::take(const SDL_Event& event, SDL_Window* window) {
+  if (event.type != SDL_MOUSEMOTION && event.type != SDL_MOUSEBUTTONDOWN &&
+      event.type != SDL_MOUSEBUTTONUP && event.type != SDL_MOUSEWHEEL) {
+    return false;
+  }
+  int window_width = 0;
+  int window_height = 0;
+  SDL_GetWindowSize(window, &window_width, &window_height);
   switch (event.type) {
     case SDL_MOUSEMOTION:
       if (pressed_) {

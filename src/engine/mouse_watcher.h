@@ -23,7 +23,7 @@ class MouseWatcher {
   void add(Widget* widget);
   void remove(Widget* widget);
   // Takes a mouse event for a widget: true when the window-wide handlers must not see it.
-  bool take(const SDL_Event& event, int window_width, int window_height);
+  bool take(const SDL_Event& event, SDL_Window* window);
   // The topmost drawn widget whose region holds `point` (layer coordinates), or null.
   Widget* widget_at(const osg::Vec2d& point) const;
 

@@ -111,6 +111,7 @@ constexpr double BATCH_REGION = 16.0;
 class PartsCallback : public osg::Drawable::CullCallback {
  public:
   using Drawn = std::function<bool(unsigned source)>;
+
   PartsCallback(const MergedSources& sources, const osg::DrawElementsUInt& all,
                 const osg::Vec3Array* vertices, Drawn drawn, BatchOrder order)
       : all_(all.begin(), all.end()), ranges_(sources.ranges), drawn_(std::move(drawn)) {
@@ -119,20 +120,19 @@ class PartsCallback : public osg::Drawable::CullCallback {
   }
 
   bool cull(osg::NodeVisitor* visitor, osg::Drawable* drawable, osg::RenderInfo*) const override {
-    std::vector<std::size_t>& wanted = wanted_;
-    wanted.clear();
+    wanted_.clear();
     for (std::size_t i = 0; i < ranges_.size(); ++i) {
-      if (drawn_(ranges_[i].source)) wanted.push_back(i);
+      if (drawn_(ranges_[i].source)) wanted_.push_back(i);
     }
     auto* cull_visitor = dynamic_cast<osgUtil::CullVisitor*>(visitor);
-    if (!centres_.empty() && cull_visitor && wanted.size() > 1) {
+    if (!centres_.empty() && cull_visitor && wanted_.size() > 1) {
       const osg::Vec3 eye = cull_visitor->getEyeLocal();
-      std::stable_sort(wanted.begin(), wanted.end(), [&](std::size_t a, std::size_t b) {
+      std::stable_sort(wanted_.begin(), wanted_.end(), [&](std::size_t a, std::size_t b) {
         return (centres_[a] - eye).length2() < (centres_[b] - eye).length2();
       });
     }
-    if (wanted != built_) {
-      built_.swap(wanted);
+    if (wanted_ != built_) {
+      built_.swap(wanted_);
       rebuild(*drawable->asGeometry());
     }
     return built_.empty();

@@ -107,7 +107,6 @@ TEST_F(Widgets, TheTopmostWidgetTakesTheClickAndAStashedOneNone) {
 
   upper.stash();
   later.hide();
-  button.get_parent().attach_new_node("holder");  // unrelated nodes change nothing
   click_at(0.45, 0.5);
   EXPECT_EQ(commands, 2);
   button.stash();

@@ -3,20 +3,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/sdl_key_events.h"
+
 namespace testing_support {
 
-// Puts a real key press and release into SDL's own queue, as a keyboard would.
-inline void push_key(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-  event.type = SDL_KEYUP;
-  event.key.state = SDL_RELEASED;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
+// A real key press and release through SDL's own queue.
+inline void push_key(SDL_Keycode key) { ASSERT_TRUE(push_key_events(key)); }
 
 // A left click at window pixel (x, y), top-left origin: motion, press and release.
 inline void push_click(int x, int y) {

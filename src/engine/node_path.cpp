@@ -45,8 +45,12 @@ void EngineNode::update_matrix() {
 
 void EngineNode::touch() {
   osg::Node* top = this;
-  while (top->getNumParents() > 0 && dynamic_cast<EngineNode*>(top->getParent(0))) {
-    top = top->getParent(0);
+  while (top->getNumParents() > 0) {
+    auto* parent = dynamic_cast<EngineNode*>(top->getParent(0));
+    if (!parent) break;
+    // Under a hidden or stashed node nothing shows; showing it again is a change of its own.
+    if (parent->hidden || parent->stashed) return;
+    top = parent;
   }
   ++static_cast<EngineNode*>(top)->revision;
 }

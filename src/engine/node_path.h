@@ -41,8 +41,9 @@ class EngineNode : public osg::MatrixTransform {
 
   // Not hidden, stashed or occluded (whether alone or in a batch).
   bool is_drawn() const { return !hidden && !stashed && !occluded; }
-  // Marks the picture of this node's tree as changed. Per-frame sight results (occluded,
-  // parts drawn) follow from the camera and do not count.
+  // Marks the picture of this node's tree as changed, unless a hidden or stashed node above
+  // keeps it out of the picture. Per-frame sight results (occluded, parts drawn) follow from
+  // the camera and do not count.
   void touch();
 
   void update_matrix();

@@ -6,6 +6,7 @@
 
 #include "engine/application.h"
 #include "engine/image_button.h"
+#include "engine/slider.h"
 #include "support/sdl_keys.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ namespace {
 
 using testing_support::push_click;
 using testing_support::push_left_button;
+using testing_support::push_wheel;
 
 osg::ref_ptr<osg::Texture2D> solid(unsigned char r, unsigned char g, unsigned char b) {
   osg::ref_ptr<osg::Image> image = new osg::Image;
@@ -113,6 +115,59 @@ TEST_F(Widgets, TheTopmostWidgetTakesTheClickAndAStashedOneNone) {
   click_at(0.45, 0.5);
   EXPECT_EQ(commands, 2);
   EXPECT_EQ(window_clicks, 1) << "a stashed button lets the click through";
+}
+
+TEST_F(Widgets, ASliderSendsEveryChangeThroughTheQueueAndPagesWhileTheTroughIsHeld) {
+  app.clock().set_fixed_dt(0.02);
+  // Value 0 to 100 over x -0.5 to 0.5: the thumb's centre runs from -0.475 to 0.475.
+  Slider slider{app, app.aspect2d(), "slider", 0, 100, 50, osg::Vec4(1, 0.9f, 0.5f, 1),
+                osg::Vec4(1, 0.8f, 0, 1)};
+  slider.set_scale(0.5);
+  slider.set_pos(0, 0, -0.5);
+  std::vector<double> changes;
+  slider.set_command([&] { changes.push_back(slider.get_value()); });
+  int wheels = 0;
+  app.messenger().accept(this, "wheel_up", [&] { ++wheels; });
+
+  // Set from code, even to where it already is: each reaches the command at the next
+  // processing of the queue, not at once.
+  slider.set_value(120);
+  slider.set_value(100);
+  EXPECT_TRUE(changes.empty());
+  app.step_frame();
+  EXPECT_EQ(changes, (std::vector<double>{100, 100}));
+
+  // Held on the trough left of the thumb: a page at once, more after a pause, until the
+  // thumb lies under the pointer.
+  changes.clear();
+  slider.set_value(5.0);
+  app.step_frame();
+  const auto [px, py] = pixel_of(0.5 * (-0.95 + 1.9 * 0.01), -0.5);  // at value 1
+  push_left_button(px, py, true);
+  app.step_frame();
+  EXPECT_NEAR(slider.get_value(), 4.9, 1e-9);
+  for (int i = 0; i < 40; ++i) app.step_frame();
+  push_left_button(px, py, false);
+  app.step_frame();
+  EXPECT_LT(slider.get_value(), 4.9);
+  EXPECT_GT(slider.get_value(), 1.0);
+  EXPECT_NEAR(0.5 * (-0.95 + 1.9 * slider.get_value() / 100), 0.5 * (-0.95 + 1.9 * 0.01),
+              0.5 * Slider::THUMB_HALF_WIDTH + 0.01)
+      << "paging stopped with the thumb under the pointer";
+  const std::size_t paged = changes.size();
+  EXPECT_GT(paged, 2u);
+  for (int i = 0; i < 20; ++i) app.step_frame();
+  EXPECT_EQ(changes.size(), paged) << "released: paging stops";
+
+  // The wheel over the slider stays with it; beside it, it reaches the window.
+  push_wheel(px, py, 1);
+  app.step_frame();
+  EXPECT_EQ(wheels, 0);
+  const auto [bx, by] = pixel_of(-1.0, 0.5);
+  push_wheel(bx, by, 1);
+  app.step_frame();
+  EXPECT_EQ(wheels, 1);
+  EXPECT_EQ(window_clicks, 0);
 }
 
 }  // namespace

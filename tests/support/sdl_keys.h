@@ -39,6 +39,28 @@ inline void push_left_button(int x, int y, bool down) {
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
+// The pointer moved to window pixel (x, y), the left button held or not.
+inline void push_motion(int x, int y, bool left_held) {
+  SDL_WarpMouseInWindow(nullptr, x, y);
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.state = left_held ? SDL_BUTTON_LMASK : 0;
+  event.motion.x = x;
+  event.motion.y = y;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+// The wheel turned `steps` notches away from the user with the pointer at pixel (x, y).
+inline void push_wheel(int x, int y, int steps) {
+  SDL_WarpMouseInWindow(nullptr, x, y);
+  SDL_PumpEvents();  // the warp reaches SDL's own idea of the pointer first
+  SDL_Event event{};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.y = steps;
+  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
 // Text as the keyboard layout would type it.
 inline void push_text(const char* utf8) {
   SDL_Event event{};

@@ -151,3 +151,96 @@ def screens(out_dir: Path) -> None:
     images.mkdir(parents=True, exist_ok=True)
     title_logo().save(images / "title.png", optimize=True)
     confetti().save(images / "party.png", optimize=True)
+
+
+# The menu's choice faces: a caption and a small line under it, 2 : 1 like their buttons.
+MENU_CHOICES = {
+    "elementary": ("入門", "13 × 13"),
+    "small": ("小", "23 × 23"),
+    "medium": ("中", "43 × 43"),
+    "large": ("大", "63 × 63"),
+    "above_ground": ("地上", "空の下の迷路"),
+    "underground": ("地下", "暗い地下の迷路"),
+    "with_hints": ("ヒントあり", "方角と足あと"),
+    "without_hints": ("ヒントなし", "手がかりなし"),
+}
+
+
+def centred_text(d, box, text, font, fill, outline=None, width=0) -> None:
+    """`text` centred in `box` (left, top, right, bottom)."""
+    tb = d.textbbox((0, 0), text, font=font, stroke_width=width)
+    x = (box[0] + box[2] - (tb[2] - tb[0])) // 2 - tb[0]
+    y = (box[1] + box[3] - (tb[3] - tb[1])) // 2 - tb[1]
+    d.text((x, y), text, font=font, fill=fill, stroke_width=width, stroke_fill=outline)
+
+
+def choice_face(caption: str, detail: str, selected: bool) -> Image.Image:
+    """A choice as the menu shows it. The selected one is lit: a warm filled plate with dark
+    lettering and a white rim; the others are dim plates with pale lettering."""
+    w, h = 800, 400
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if selected:
+        d.rounded_rectangle((8, 8, w - 8, h - 8), radius=70, fill=(255, 255, 255, 255))
+        d.rounded_rectangle((26, 26, w - 26, h - 26), radius=56, fill=(255, 170, 20, 255))
+        d.rounded_rectangle((26, 26, w - 26, h // 2), radius=56, fill=(255, 205, 70, 255))
+        text, sub, outline = (60, 25, 0, 255), (90, 45, 0, 255), (255, 235, 170, 255)
+    else:
+        d.rounded_rectangle((8, 8, w - 8, h - 8), radius=70, fill=(110, 110, 125, 200))
+        d.rounded_rectangle((26, 26, w - 26, h - 26), radius=56, fill=(35, 35, 48, 220))
+        text, sub, outline = (200, 200, 210, 255), (150, 150, 165, 255), (20, 20, 28, 255)
+    size = 160 if len(caption) <= 2 else 116
+    centred_text(d, (0, 36, w, 236), caption, ImageFont.truetype(FONT, size), text, outline, 4)
+    centred_text(d, (0, 236, w, 364), detail, ImageFont.truetype(FONT, 88), sub, outline, 2)
+    return img.resize((400, 200), Image.LANCZOS)
+
+
+def focus_frame() -> Image.Image:
+    """A glowing rim, clear inside: it is stretched over whichever menu row has the focus."""
+    from PIL import ImageFilter
+
+    w, h = 1200, 160
+    glow = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    ImageDraw.Draw(glow).rounded_rectangle((14, 14, w - 14, h - 14), radius=40,
+                                           outline=(120, 230, 255, 255), width=16)
+    glow = glow.filter(ImageFilter.GaussianBlur(8))
+    d = ImageDraw.Draw(glow)
+    d.rounded_rectangle((16, 16, w - 16, h - 16), radius=38, outline=(230, 250, 255, 255),
+                        width=7)
+    return glow.resize((600, 80), Image.LANCZOS)
+
+
+def menu_button(text: str, size, fill, rim, font_size, margin=0) -> Image.Image:
+    """A pushable plate with a lighter top half, dark rim and a white caption, `margin`
+    pixels clear above and below it."""
+    w, h = size
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    top, bottom = 6 + margin, h - 6 - margin
+    radius = (bottom - top) // 3
+    d.rounded_rectangle((6, top, w - 6, bottom), radius=radius, fill=rim)
+    d.rounded_rectangle((20, top + 14, w - 20, bottom - 14), radius=radius - 14, fill=fill)
+    lighter = tuple(min(255, c + 45) for c in fill[:3]) + (255,)
+    middle = (top + bottom) // 2
+    d.rounded_rectangle((20, top + 14, w - 20, middle), radius=radius - 14, fill=lighter)
+    d.rectangle((20, middle - 30, w - 20, middle), fill=lighter)
+    centred_text(d, (0, 0, w, h), text, ImageFont.truetype(FONT, font_size),
+                 (255, 255, 255, 255), rim, 6)
+    return img.resize((w // 2, h // 2), Image.LANCZOS)
+
+
+def menu(out_dir: Path) -> None:
+    images = out_dir / "images"
+    images.mkdir(parents=True, exist_ok=True)
+    for name, (caption, detail) in MENU_CHOICES.items():
+        choice_face(caption, detail, False).save(images / f"{name}.png", optimize=True)
+        choice_face(caption, detail, True).save(images / f"selected_{name}.png", optimize=True)
+    focus_frame().save(images / "focus_frame.png", optimize=True)
+    # Shaped like their buttons: 1 : 0.33 and 1 : 0.31. The ranking and version buttons sit
+    # so close that their cards overlap: their plates keep clear of the cards' top and bottom.
+    menu_button("ゲーム開始", (1200, 396), (40, 170, 70, 255), (10, 60, 20, 255),
+                180).save(images / "start.png", optimize=True)
+    menu_button("ランキング", (1000, 310), (50, 110, 200, 255), (15, 35, 80, 255),
+                120, 34).save(images / "ranking.png", optimize=True)
+    menu_button("バージョン情報", (1000, 310), (120, 120, 135, 255), (40, 40, 50, 255),
+                104, 34).save(images / "version.png", optimize=True)

@@ -20,6 +20,7 @@ def main() -> None:
     images.main(out_dir)
     images.compasses(out_dir)
     images.screens(out_dir)
+    images.menu(out_dir)
     character.main(out_dir)
     sounds.main(out_dir)
 

@@ -53,26 +53,6 @@ void PlaceholderScreen::stash() {
   engine::NodePath::stash();
 }
 
-MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioSound se)
-    : PlaceholderScreen(base, "menu_screen", DARK), _config(config), _se(std::move(se)) {}
-
-void MenuScreen::unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
-                         Callback on_version_button_clicked,
-                         std::function<void(int)> on_volume_changed) {
-  (void)on_volume_changed;  // the volume slider comes with the real menu
-  _label->set_text(settings_text(_config.map_size, _config.location, _config.hints) +
-                   "\n\n[Enter]: ゲーム開始\n[R]: ランキング\n[V]: バージョン情報");
-  // The menu's key table: the choices and the focus move with the real menu.
-  for (const char* event : {"arrow_up", "arrow_down", "arrow_left", "arrow_left-repeat",
-                            "arrow_right", "arrow_right-repeat"}) {
-    accept(event, [] {});
-  }
-  accept("r", on_ranking_button_clicked);
-  accept("v", on_version_button_clicked);
-  accept("enter", on_start_button_clicked);
-  show_screen();
-}
-
 VersionScreen::VersionScreen(engine::Application& base)
     : PlaceholderScreen(base, "version_screen", DARK) {
   _label->set_text(std::string(PRODUCT_NAME) + "\nVersion " + std::string(VERSION) + "\n" +

@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-ins for the full-window screens that are not built yet (the menu, the version screen,
-// the name entry and the ranking). Each has the interface of the screen it stands for and
+// Stand-ins for the full-window screens that are not built yet (the version screen, the name
+// entry and the ranking). Each has the interface of the screen it stands for and
 // registers and removes exactly the handlers that screen will, so the whole road through the
 // game can be played; what it shows is a plain label.
 
@@ -38,19 +38,6 @@ class PlaceholderScreen : public engine::NodePath {
 
  private:
   std::vector<std::pair<const void*, std::string>> _accepted;
-};
-
-class MenuScreen : public PlaceholderScreen {
- public:
-  MenuScreen(engine::Application& base, Config& config, engine::AudioSound se);
-  void unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
-               Callback on_version_button_clicked, std::function<void(int)> on_volume_changed);
-  // The shared settings record.
-  Config& config() const { return _config; }
-
- private:
-  Config& _config;
-  engine::AudioSound _se;
 };
 
 class VersionScreen : public PlaceholderScreen {

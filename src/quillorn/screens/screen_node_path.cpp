@@ -17,25 +17,20 @@ void ScreenNodePath::stash() {
 }
 
 engine::TextLabel& ScreenNodePath::add_label(const LabelLayout& layout) {
-  auto label = std::make_unique<engine::TextLabel>(*this, "label", _base.default_font());
-  label->set_text(layout.text);
-  label->set_text_color(layout.color);
-  label->set_text_scale(layout.scale);
-  if (layout.shadow) label->set_shadow(*layout.shadow);
-  label->set_align(layout.align);
-  label->set_pos(layout.x, 0, layout.z);
-  engine::TextLabel& added = *label;
-  _elements.push_back(std::move(label));
-  return added;
+  auto& label = add<engine::TextLabel>(*this, "label", _base.default_font());
+  label.set_text(layout.text);
+  label.set_text_color(layout.color);
+  label.set_text_scale(layout.scale);
+  if (layout.shadow) label.set_shadow(*layout.shadow);
+  label.set_align(layout.align);
+  label.set_pos(layout.x, 0, layout.z);
+  return label;
 }
 
 engine::Image& ScreenNodePath::add_image(const std::string& file, double scale_x, double scale_z,
                                          double x, double z) {
-  auto image = std::make_unique<engine::Image>(
-      *this, "image", _base.loader().load_texture(file).get(), scale_x, scale_z, x, z);
-  engine::Image& added = *image;
-  _elements.push_back(std::move(image));
-  return added;
+  return add<engine::Image>(*this, "image", _base.loader().load_texture(file).get(), scale_x,
+                            scale_z, x, z);
 }
 
 void ScreenNodePath::accept(const std::string& event, Callback handler) {

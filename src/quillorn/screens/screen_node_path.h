@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/application.h"
@@ -46,6 +47,14 @@ class ScreenNodePath : public engine::NodePath {
   // A picture from the installation's images, scaled about its centre at (x, z).
   engine::Image& add_image(const std::string& file, double scale_x, double scale_z, double x,
                            double z);
+  // Any other element built on the screen, kept as long as the screen.
+  template <class Element, class... Args>
+  Element& add(Args&&... args) {
+    auto element = std::make_unique<Element>(std::forward<Args>(args)...);
+    Element& added = *element;
+    _elements.push_back(std::move(element));
+    return added;
+  }
   // The events the screen handles while shown: `stash` removes the application's handlers
   // for them, whoever registered them (an owner holds one handler per event).
   void handles(std::vector<std::string> events) { _events = std::move(events); }

@@ -1,0 +1,246 @@
+#include "quillorn/screens/menu_screen.h"
+
+#include <cmath>
+
+#include "quillorn/constants.h"
+
+namespace quillorn {
+
+namespace {
+
+const osg::Vec4 DARK(0, 0, 0, 0.7f);
+const osg::Vec4 SHADOW(0, 0, 0, 0.8f);
+const osg::Vec4 CAPTION(1, 0.8f, 0, 1);
+
+// Each selector's choices, in the order of their enumerators' values.
+const std::array<std::vector<std::string>, 3> CHOICE_NAMES = {{
+    {"elementary", "small", "medium", "large"},
+    {"above_ground", "underground"},
+    {"with_hints", "without_hints"},
+}};
+
+}  // namespace
+
+std::vector<std::string> MenuScreen::_get_image_paths(int selector) {
+  std::vector<std::string> paths;
+  for (const std::string& name : CHOICE_NAMES[selector]) paths.push_back("images/" + name + ".png");
+  return paths;
+}
+
+std::vector<std::string> MenuScreen::_get_selected_image_paths(int selector) {
+  std::vector<std::string> paths;
+  for (const std::string& name : CHOICE_NAMES[selector]) {
+    paths.push_back("images/selected_" + name + ".png");
+  }
+  return paths;
+}
+
+namespace {
+
+// Positive remainder: left from the first choice goes to the last.
+int wrap(int value, int count) { return ((value % count) + count) % count; }
+
+}  // namespace
+
+int volume_of(double slider_value) {
+  // The default rounding mode rounds halves to even: 37.5 gives 38, 36.5 gives 36.
+  return static_cast<int>(std::lrint(slider_value));
+}
+
+MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioSound se)
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), DARK),
+      _config(config),
+      _se(std::move(se)),
+      _frame_states{{{0, 0.65, 1.1, 0.11},
+                     {0, 0.37, 0.8, 0.14},
+                     {0, 0.08, 0.8, 0.14},
+                     {0.4, -0.29, 0.48, 0.08}}} {
+  _set_variables();
+  for (int selector = 0; selector < 3; ++selector) {
+    for (const std::string& path : _get_image_paths(selector)) {
+      _faces[selector].normal.push_back(_base.loader().load_texture(path));
+    }
+    for (const std::string& path : _get_selected_image_paths(selector)) {
+      _faces[selector].selected.push_back(_base.loader().load_texture(path));
+    }
+  }
+  _create_focus_frame();
+  _place_selector_for_map_size(0.65);
+  _place_selector_for_location(0.36);
+  _place_selector_for_with_or_without_hints(0.07);
+  _place_slider(-0.29, 0.4);
+  _place_start_button(-0.6, 0.46);
+  _place_ranking_button(-0.5, 0.3);
+  _place_version_button(-0.66, 0.33);
+  _place_hint_panel();
+  handles({"arrow_up", "arrow_down", "arrow_left", "arrow_left-repeat", "arrow_right",
+           "arrow_right-repeat", "r", "v", "enter"});
+  engine::NodePath::stash();
+  _base.task_mgr().do_method_later(0.1, "reset_current_item", [this] { _reset_focused_item(); });
+}
+
+void MenuScreen::_set_variables() {
+  _values = {to_int(_config.map_size), to_int(_config.location), to_int(_config.hints)};
+}
+
+void MenuScreen::_create_focus_frame() {
+  const FrameState& state = _frame_states[MAP_SIZE_ITEM];
+  _focus_frame = &add_image("images/focus_frame.png", state.scale_x, state.scale_z, state.x,
+                            state.z);
+}
+
+engine::ImageButton& MenuScreen::_add_button(const std::string& file, double scale_x,
+                                             double scale_z, double x, double z) {
+  return add<engine::ImageButton>(_base, *this, "button",
+                                  _base.loader().load_texture(file).get(), scale_x, scale_z, x, z);
+}
+
+void MenuScreen::_place_selector(int selector, double z, double scale_x, double scale_z,
+                                 const std::vector<double>& xs) {
+  for (std::size_t choice = 0; choice < xs.size(); ++choice) {
+    auto& button = add<engine::ImageButton>(_base, *this, "button",
+                                            _faces[selector].normal[choice].get(), scale_x,
+                                            scale_z, xs[choice], z);
+    button.set_command([this, selector, choice] { _set_config(selector, static_cast<int>(choice)); });
+    _selectors[selector].push_back(&button);
+  }
+}
+
+void MenuScreen::_place_selector_for_map_size(double z) {
+  add_label({"迷路のサイズ", osg::Vec4(1, 0.7f, 0, 1), 0.11, SHADOW, 0, z + 0.15});
+  _place_selector(MAP_SIZE_ITEM, z, 0.2, 0.1, {-0.75, -0.25, 0.25, 0.75});
+}
+
+void MenuScreen::_place_selector_for_location(double z) {
+  _place_selector(LOCATION_ITEM, z, 0.24, 0.12, {-0.4, 0.4});
+}
+
+void MenuScreen::_place_selector_for_with_or_without_hints(double z) {
+  _place_selector(HINTS_ITEM, z, 0.24, 0.12, {-0.4, 0.4});
+  add_label({"ヒントあり： ゴールの方向を表示、一度通った床の色が変わる、外側の壁の模様が違う。",
+             CAPTION, 0.06, SHADOW, 0, z - 0.19});
+}
+
+void MenuScreen::_place_slider(double z, double scale) {
+  add_label({"BGM の音量", CAPTION, 0.1, SHADOW, -0.38, z - 0.03});
+  _slider = &add<engine::Slider>(_base, *this, "slider", 0.0, 100.0, _config.bgm_volume,
+                                 osg::Vec4(1, 0.9f, 0.5f, 1), osg::Vec4(1, 0.8f, 0, 1));
+  _slider->set_scale(scale);
+  _slider->set_pos(0.38, 0, z);
+}
+
+void MenuScreen::_place_start_button(double z, double scale) {
+  _start_button = &_add_button("images/start.png", scale, scale * 0.33, 0, z);
+}
+
+void MenuScreen::_place_ranking_button(double z, double scale) {
+  _ranking_button = &_add_button("images/ranking.png", scale, scale * 0.31, -0.91, z);
+}
+
+void MenuScreen::_place_version_button(double z, double scale) {
+  _version_button = &_add_button("images/version.png", scale, scale * 0.31, -0.91, z);
+}
+
+void MenuScreen::_place_hint_panel() {
+  engine::TextLabel& panel = add_label({"[↑] / [↓]: 項目の移動\n"
+                                        "[←] / [→]: 項目の変更\n"
+                                        "[R]: ランキング表示\n"
+                                        "[V]: バージョン情報\n"
+                                        "[Enter]: ゲーム開始\n"
+                                        "[Esc]: 終了",
+                                        osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98,
+                                        engine::TextAlign::left});
+  panel.set_frame(DARK, -0.75, 0, 0, 0.53);
+  panel.set_text_pos(-0.7, 0.43);
+}
+
+void MenuScreen::unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
+                         Callback on_version_button_clicked,
+                         std::function<void(int)> on_volume_changed) {
+  _slider->set_command(
+      [this, on_volume_changed = std::move(on_volume_changed)] { _on_slider_changed(on_volume_changed); });
+  _start_button->set_command(on_start_button_clicked);
+  _ranking_button->set_command(on_ranking_button_clicked);
+  _version_button->set_command(on_version_button_clicked);
+  _accept_key_events();
+  // The keys call the same callbacks as the buttons.
+  accept("r", std::move(on_ranking_button_clicked));
+  accept("v", std::move(on_version_button_clicked));
+  accept("enter", std::move(on_start_button_clicked));
+  engine::NodePath::unstash();
+}
+
+void MenuScreen::_accept_key_events() {
+  accept("arrow_up", [this] { _move_focus(-1); });
+  accept("arrow_down", [this] { _move_focus(1); });
+  accept("arrow_left", [this] { _change_choice(-1); });
+  accept("arrow_left-repeat", [this] { _change_choice(-1); });
+  accept("arrow_right", [this] { _change_choice(1); });
+  accept("arrow_right-repeat", [this] { _change_choice(1); });
+}
+
+void MenuScreen::_reset_focused_item() {
+  _focused_item = MAP_SIZE_ITEM;
+  _place_focus_frame();
+  for (int item = 0; item < ITEM_COUNT; ++item) _change_images(item);
+}
+
+void MenuScreen::_place_focus_frame() {
+  const FrameState& state = _frame_states[_focused_item];
+  _focus_frame->set_pos(state.x, 0, state.z);
+  // A flat picture: its depth scale changes nothing, so 1 keeps its transform invertible.
+  _focus_frame->set_scale(state.scale_x, 1, state.scale_z);
+}
+
+void MenuScreen::_move_focus(int shift) {
+  _focused_item = wrap(_focused_item + shift, ITEM_COUNT);
+  _place_focus_frame();
+}
+
+void MenuScreen::_change_choice(int shift) {
+  if (_focused_item == SLIDER_ITEM) {
+    // The slider sends its change, and its handler applies the volume.
+    _slider->set_value(std::clamp(volume_of(_slider->get_value()) + shift, 0, 100));
+    return;
+  }
+  const int selector = _focused_item;
+  const int choice = wrap(_values[selector] + shift, static_cast<int>(_selectors[selector].size()));
+  _values[selector] = choice;
+  _on_key_pressed = true;
+  _set_config(selector, choice);
+  _change_images(selector);
+}
+
+void MenuScreen::_set_config(int selector_index, int choice_index) {
+  if (!_on_key_pressed) {
+    // A click on a choice: it is selected and its row takes the focus.
+    _focused_item = selector_index;
+    _values[selector_index] = choice_index;
+    _place_focus_frame();
+    _change_images(selector_index);
+  } else {
+    _on_key_pressed = false;
+  }
+  _se.play();
+  _config.map_size = static_cast<MapSize>(_values[MAP_SIZE_ITEM]);
+  _config.location = static_cast<Location>(_values[LOCATION_ITEM]);
+  _config.hints = static_cast<Hints>(_values[HINTS_ITEM]);
+}
+
+void MenuScreen::_change_images(int selector_index) {
+  if (selector_index == SLIDER_ITEM) return;
+  const std::vector<engine::ImageButton*>& buttons = _selectors[selector_index];
+  const Faces& faces = _faces[selector_index];
+  for (std::size_t choice = 0; choice < buttons.size(); ++choice) {
+    const bool selected = static_cast<int>(choice) == _values[selector_index];
+    buttons[choice]->set_face((selected ? faces.selected : faces.normal)[choice].get());
+  }
+}
+
+void MenuScreen::_on_slider_changed(const std::function<void(int)>& on_volume_changed) {
+  const int volume = volume_of(_slider->get_value());
+  on_volume_changed(volume);
+  _config.bgm_volume = volume;
+}
+
+}  // namespace quillorn

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/browser.h"
 #include "engine/render_state.h"
 #include "engine/sdl_graphics_window.h"
 #include "engine/sdl_input.h"
@@ -56,7 +57,8 @@ Application::Application(WindowMode mode)
     : loader_(Loader::default_search_path()),
       music_manager_(AudioManager::Kind::music, audio_device_),
       sfx_manager_(AudioManager::Kind::effects, audio_device_),
-      task_mgr_(clock_) {
+      task_mgr_(clock_),
+      url_opener_(open_in_browser) {
   build_scene_graph();
   if (mode == WindowMode::windowed) open_window();
   // After the window: without a display the program stops before touching audio.
@@ -64,6 +66,9 @@ Application::Application(WindowMode mode)
 }
 
 Application::~Application() {
+  for (const auto& [file, cursor] : cursors_) {
+    if (cursor) SDL_FreeCursor(cursor);
+  }
   viewer_ = nullptr;
   graphics_window_ = nullptr;
   if (gl_context_) SDL_GL_DeleteContext(gl_context_);
@@ -238,6 +243,8 @@ void Application::dispatch_input() {
       }
       for (const auto& name : translate_sdl_event(event)) dispatch(name);
     }
+    // Widgets move and hide without the pointer moving.
+    mouse_watcher_->update_within();
   }
   while (!posted_events_.empty()) {
     const PostedInput input = posted_events_.front();
@@ -337,6 +344,7 @@ void Application::request_properties(const WindowProperties& properties) {
     SDL_SetWindowResizable(window_, *properties.fixed_size ? SDL_FALSE : SDL_TRUE);
   if (properties.cursor_hidden)
     SDL_ShowCursor(*properties.cursor_hidden ? SDL_DISABLE : SDL_ENABLE);
+  if (properties.cursor_filename) set_cursor(*properties.cursor_filename);
   if (properties.icon_filename) {
     if (const auto path = loader_.find(*properties.icon_filename)) {
       if (SDL_Surface* icon = IMG_Load(path->c_str())) {
@@ -348,6 +356,50 @@ void Application::request_properties(const WindowProperties& properties) {
       }
     }
   }
+}
+
+void Application::set_cursor(const std::string& file) {
+  cursor_filename_ = file;
+  if (file.empty()) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    return;
+  }
+  auto [it, made] = cursors_.try_emplace(file, nullptr);
+  if (made) it->second = make_cursor(file);
+  // A picture that cannot be read leaves the default pointer.
+  SDL_SetCursor(it->second ? it->second : SDL_GetDefaultCursor());
+}
+
+SDL_Cursor* Application::make_cursor(const std::string& file) const {
+  const auto path = loader_.find(file);
+  if (!path) return nullptr;
+  SDL_Surface* loaded = IMG_Load(path->c_str());
+  if (!loaded) {
+    loader_.report_failure(file, std::string("cannot be read: ") + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!picture) return nullptr;
+  // The hot spot: the first opaque pixel from the top, the tip of a pointer.
+  int hot_x = 0;
+  int hot_y = 0;
+  SDL_LockSurface(picture);
+  const auto* pixels = static_cast<const Uint8*>(picture->pixels);
+  bool found = false;
+  for (int y = 0; y < picture->h && !found; ++y) {
+    for (int x = 0; x < picture->w && !found; ++x) {
+      if (pixels[y * picture->pitch + 4 * x + 3] >= 128) {
+        hot_x = x;
+        hot_y = y;
+        found = true;
+      }
+    }
+  }
+  SDL_UnlockSurface(picture);
+  SDL_Cursor* cursor = SDL_CreateColorCursor(picture, hot_x, hot_y);
+  SDL_FreeSurface(picture);
+  return cursor;
 }
 
 WindowState Application::get_window_state() const {

@@ -46,6 +46,9 @@ struct WindowProperties {
   std::optional<bool> fixed_size;
   std::optional<bool> cursor_hidden;
   std::optional<std::string> icon_filename;  // relative asset path
+  // A picture for the pointer over the window (relative asset path); empty: the default
+  // pointer. Its hot spot is the picture's topmost opaque point, the tip of a pointer.
+  std::optional<std::string> cursor_filename;
 };
 
 // The window as it is.
@@ -97,6 +100,15 @@ class Application {
 
   // No-op without a window.
   void request_properties(const WindowProperties& properties);
+  // The pointer picture last requested ("" for the default).
+  const std::string& cursor_filename() const { return cursor_filename_; }
+
+  // Opens a web address in the user's browser without waiting for it. Tests replace the
+  // opener, so that no browser starts.
+  void open_url(const std::string& url) const { url_opener_(url); }
+  void set_url_opener(std::function<void(const std::string&)> opener) {
+    url_opener_ = std::move(opener);
+  }
   // The window's real state; default-valued without a window.
   WindowState get_window_state() const;
   void set_background_color(const osg::Vec4& color);
@@ -149,6 +161,8 @@ class Application {
 
  private:
   void open_window();
+  void set_cursor(const std::string& file);
+  SDL_Cursor* make_cursor(const std::string& file) const;
   void build_scene_graph();
   void dispatch_input();
   void dispatch(const std::string& name);
@@ -193,6 +207,9 @@ class Application {
   };
   std::deque<PostedInput> posted_events_;
   std::function<void(const std::string&)> text_listener_;
+  std::function<void(const std::string&)> url_opener_;
+  std::string cursor_filename_;
+  std::map<std::string, SDL_Cursor*> cursors_;  // made once per picture, freed at the end
   // Lit programs by (directional, point) light count, compiled once each.
   std::map<std::pair<int, int>, osg::ref_ptr<osg::Program>> lit_programs_;
   std::optional<int> exit_status_;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <osg/Texture2D>
 #include <string>
 
-#include "engine/widget.h"
+#include "engine/push_button.h"
 
 namespace engine {
 
@@ -12,28 +11,19 @@ namespace engine {
 // the card is its clickable area. Held down with the left button, the face is drawn at 98 %
 // of its size about its centre; pressed and released over it, it calls its command. It makes
 // no sound of its own.
-class ImageButton : public Widget {
+class ImageButton : public PushButton {
  public:
   ImageButton(Application& app, const NodePath& parent, const std::string& name,
               osg::Texture2D* face, double scale_x, double scale_z, double x, double z);
 
-  void set_command(std::function<void()> command) { command_ = std::move(command); }
   // Replaces the face in every state.
   void set_face(osg::Texture2D* face) const;
   osg::Texture2D* face() const { return face_.get_texture(); }
-  bool is_pressed() const { return pressed_; }
   // The card that shows the face, scaled while the button is held.
   const NodePath& face_card() const { return face_; }
 
-  void press(const osg::Vec2d& at) override;
-  void release(const osg::Vec2d& at, bool over) override;
-
  private:
-  static constexpr double PRESSED_SCALE = 0.98;
-
   NodePath face_;
-  std::function<void()> command_;
-  bool pressed_ = false;
 };
 
 }  // namespace engine

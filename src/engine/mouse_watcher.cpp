@@ -13,7 +13,22 @@ osg::Vec2d to_local(const Widget& widget, const osg::Vec2d& point) {
   return {local.x(), local.z()};
 }
 
+// Drawn: neither it nor anything above it is stashed or hidden.
+bool is_drawn(const NodePath& node) {
+  for (NodePath at = node; !at.is_empty(); at = at.get_parent()) {
+    if (at.is_stashed() || at.is_hidden()) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void MouseWatcher::update_within() {
+  for (const auto& [node, widget] : widgets_) {
+    widget->update_within(pointer_ && is_drawn(*widget) &&
+                          widget->contains(to_local(*widget, *pointer_)));
+  }
+}
 
 void MouseWatcher::add(Widget* widget) { widgets_[widget->node()] = widget; }
 
@@ -58,16 +73,17 @@ bool MouseWatcher::take(const SDL_Event& event, SDL_Window* window) {
   int window_height = 0;
   SDL_GetWindowSize(window, &window_width, &window_height);
   switch (event.type) {
-    case SDL_MOUSEMOTION:
-      if (pressed_) {
-        const osg::Vec2d at =
-            to_layer(event.motion.x, event.motion.y, window_width, window_height);
-        pressed_->drag(to_local(*pressed_, at));
-      }
+    case SDL_MOUSEMOTION: {
+      const osg::Vec2d at = to_layer(event.motion.x, event.motion.y, window_width, window_height);
+      pointer_ = at;
+      update_within();
+      if (pressed_) pressed_->drag(to_local(*pressed_, at));
       return false;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const osg::Vec2d at = to_layer(event.button.x, event.button.y, window_width, window_height);
+      pointer_ = at;
       const bool left = event.button.button == SDL_BUTTON_LEFT;
       if (left && event.type == SDL_MOUSEBUTTONUP && pressed_) {
         Widget* widget = pressed_;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <optional>
 #include <osg/Vec2d>
 #include <vector>
 
@@ -24,6 +25,9 @@ class MouseWatcher {
   void remove(Widget* widget);
   // Takes a mouse event for a widget: true when the window-wide handlers must not see it.
   bool take(const SDL_Event& event, SDL_Window* window);
+  // Tells every widget whether the pointer lies within it, from the last pointer position
+  // seen: after each event and once a frame, since widgets move and hide without motion.
+  void update_within();
   // The topmost drawn widget whose region holds `point` (layer coordinates), or null.
   Widget* widget_at(const osg::Vec2d& point) const;
 
@@ -35,6 +39,7 @@ class MouseWatcher {
   double aspect_;
   std::map<const EngineNode*, Widget*> widgets_;
   Widget* pressed_ = nullptr;  // holds the left button from its press to its release
+  std::optional<osg::Vec2d> pointer_;  // in layer coordinates, once the pointer has been seen
 };
 
 }  // namespace engine

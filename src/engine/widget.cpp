@@ -20,4 +20,11 @@ bool Widget::contains(const osg::Vec2d& local) const {
          local.y() <= frame_[3];
 }
 
+void Widget::update_within(bool within) {
+  if (within == pointer_within_) return;
+  pointer_within_ = within;
+  const auto& handler = within ? within_ : without_;
+  if (handler) handler();
+}
+
 }  // namespace engine

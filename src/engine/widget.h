@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <osg/Vec2d>
 #include <osg/Vec4>
 #include <string>
@@ -32,11 +33,22 @@ class Widget : public NodePath {
   virtual void release(const osg::Vec2d& /*at*/, bool /*over*/) {}
   virtual void wheel(int /*steps*/) {}
 
+  // Told when the pointer comes within the widget's region and when it leaves it, by the
+  // region alone, whatever other widgets lie over it; hiding the widget counts as leaving.
+  void set_within_handler(std::function<void()> handler) { within_ = std::move(handler); }
+  void set_without_handler(std::function<void()> handler) { without_ = std::move(handler); }
+  bool is_pointer_within() const { return pointer_within_; }
+  // From the mouse watcher, with whether the pointer now lies in the drawn region.
+  void update_within(bool within);
+
  protected:
   Application& app_;
 
  private:
   osg::Vec4 frame_;
+  std::function<void()> within_;
+  std::function<void()> without_;
+  bool pointer_within_ = false;
 };
 
 }  // namespace engine

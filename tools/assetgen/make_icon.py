@@ -1,4 +1,5 @@
-"""The window icon: a round maze badge with a path leading to a goal flag."""
+"""The window icon (a round maze badge with a path leading to a goal flag) and the link
+cursor (a pointing hand)."""
 import struct
 import sys
 from pathlib import Path
@@ -50,10 +51,40 @@ def write_ico(path: Path, images: list) -> None:
     path.write_bytes(out + b"".join(entries))
 
 
+def draw_hand(size: int) -> Image.Image:
+    """A white pointing hand with a dark outline; the fingertip is its topmost point, which
+    the game takes as the cursor's hot spot."""
+    scale = 8
+    s = size * scale
+    img = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    u = s / 32.0  # drawn on a 32-unit grid
+
+    def shape(grow: float, fill) -> None:
+        g = grow * u
+        # The index finger, pointing up, its tip at the top.
+        d.rounded_rectangle((10 * u - g, 1 * u - g, 15 * u + g, 20 * u + g), radius=2.5 * u + g,
+                            fill=fill)
+        # The folded fingers and the palm.
+        for left, top in ((15, 10), (19, 11), (23, 12.5)):
+            d.rounded_rectangle((left * u - g, top * u - g, (left + 4.5) * u + g, 21 * u + g),
+                                radius=2.2 * u + g, fill=fill)
+        d.rounded_rectangle((7 * u - g, 15 * u - g, 27.5 * u + g, 30 * u + g),
+                            radius=5 * u + g, fill=fill)
+        # The thumb, bent along the side.
+        d.rounded_rectangle((4 * u - g, 14 * u - g, 10 * u + g, 24 * u + g), radius=3 * u + g,
+                            fill=fill)
+
+    shape(1.3, (20, 20, 30, 255))
+    shape(0.0, (255, 255, 255, 255))
+    return img.resize((size, size), Image.LANCZOS)
+
+
 def main(out_dir: Path) -> None:
     images = out_dir / "images"
     images.mkdir(parents=True, exist_ok=True)
     write_ico(images / "favicon.ico", [draw_icon(32), draw_icon(64)])
+    write_ico(images / "mouse_cursor.ico", [draw_hand(32)])
 
 
 if __name__ == "__main__":

@@ -17,6 +17,8 @@ void CreditPanel::set_info(SoundScene scene) {
   _title_label->set_text("BGM: 『" + std::string(title(scene)) + "』");
   _web_site_url_button->set_text("「" + std::string(web_site_name(scene)) + "」 " +
                                  std::string(web_site_url(scene)));
+  _web_site_url_button->set_command(
+      [this, url = std::string(web_site_url(scene))] { _base.open_url(url); });
 }
 
 void CreditPanel::set_top_right() {
@@ -39,12 +41,29 @@ void CreditPanel::_place_labels_and_button() {
   _title_label->set_text_scale(0.06);
   _title_label->set_text_color(osg::Vec4(1, 1, 1, 1));
 
-  _web_site_url_button =
-      std::make_unique<engine::TextLabel>(*this, "web_site_url_button", _base.default_font());
-  // The link's frame spans 0.03 to 0.08; its text's baseline lies 0.01 above the frame.
-  _web_site_url_button->set_pos(0.05, 0, 0.04);
-  _web_site_url_button->set_text_scale(0.05);
-  _web_site_url_button->set_text_color(osg::Vec4(0.7f, 0.8f, 1.0f, 1.0f));
+  // In its own units, ten times the panel's: the clickable frame spans 10 by 0.5 whatever
+  // the text's length, and the text's baseline lies 0.1 above the frame's bottom.
+  _web_site_url_button = std::make_unique<engine::LinkButton>(
+      _base, *this, "web_site_url_button", _base.default_font(), osg::Vec4(0, 10, 0, 0.5), 0,
+      0.1, 0.5, osg::Vec4(0.7f, 0.8f, 1.0f, 1.0f));
+  _web_site_url_button->set_pos(0.05, 0, 0.03);
+  _web_site_url_button->set_scale(0.1);
+  _web_site_url_button->set_within_handler([this] { _on_button_mouse_enter(); });
+  _web_site_url_button->set_without_handler([this] { _on_button_mouse_leave(); });
+}
+
+void CreditPanel::_on_button_mouse_enter() {
+  if (!_base.has_window()) return;
+  engine::WindowProperties properties;
+  properties.cursor_filename = "images/mouse_cursor.ico";
+  _base.request_properties(properties);
+}
+
+void CreditPanel::_on_button_mouse_leave() {
+  if (!_base.has_window()) return;
+  engine::WindowProperties properties;
+  properties.cursor_filename = "";
+  _base.request_properties(properties);
 }
 
 }  // namespace quillorn

@@ -3,14 +3,15 @@
 #include <memory>
 
 #include "engine/application.h"
+#include "engine/link_button.h"
 #include "engine/text_label.h"
 #include "quillorn/sound_scene.h"
 
 namespace quillorn {
 
 // The strip that names the music playing and the site it comes from, on the upper 2D layer,
-// moved between the bottom-left and the top-right corner by the scene flow. The site's
-// address is shown as text; clicking it to open the browser comes with the link widget.
+// moved between the bottom-left and the top-right corner by the scene flow. A click on the
+// site's address opens it in the browser and goes to the link alone.
 class CreditPanel : public engine::NodePath {
  public:
   // Built at the bottom-left corner, shown, with empty texts.
@@ -24,6 +25,7 @@ class CreditPanel : public engine::NodePath {
   void set_bottom_left();
 
   const engine::TextLabel& title_label() const { return *_title_label; }
+  engine::LinkButton& web_site_url_button() const { return *_web_site_url_button; }
 
  private:
   static constexpr double WIDTH = 1.1;
@@ -31,10 +33,13 @@ class CreditPanel : public engine::NodePath {
 
   void _set_card_frame();
   void _place_labels_and_button();
+  // The pointer over the link turns into the link cursor, and back when it leaves.
+  void _on_button_mouse_enter();
+  void _on_button_mouse_leave();
 
   engine::Application& _base;
   std::unique_ptr<engine::TextLabel> _title_label;
-  std::unique_ptr<engine::TextLabel> _web_site_url_button;
+  std::unique_ptr<engine::LinkButton> _web_site_url_button;
 };
 
 }  // namespace quillorn

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "engine/browser.h"
+
+namespace engine {
+namespace {
+
+TEST(Browser, OnlyWebAddressesAreHandedToTheOpener) {
+  const std::vector<std::pair<std::string, bool>> cases{
+      {"https://dova-s.jp/", true},
+      {"http://maoudamashii.jokersounds.com/", true},
+      {"", false},
+      {"--help", false},  // would be read as an option
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://example.com/ --x", false},
+      {"https://example.com/\n", false},
+  };
+  for (const auto& [url, accepted] : cases) EXPECT_EQ(is_web_address(url), accepted) << url;
+}
+
+}  // namespace
+}  // namespace engine

@@ -23,6 +23,7 @@ class TextLabel : public NodePath {
   // Height of one line in the layer's units.
   void set_text_scale(double scale);
   void set_text_color(const osg::Vec4& color);
+  const osg::Vec4& get_text_color() const { return text_node_->getColor(); }
   // Where the text origin lies at x: start (left), middle (center) or end (right).
   void set_align(TextAlign align);
   // The text origin relative to the label's position (default: the position itself).

@@ -55,7 +55,7 @@ TEST_F(WindowFlow, OneWholeGameWithRealKeysAndClicks) {
   push_key(SDLK_r);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::RANKING_FROM_MENU));
   shot("ranking_from_menu");
-  push_click(200, 200);
+  push_click(400, 500);  // outside the size buttons
   ASSERT_NO_FATAL_FAILURE(until(GameScene::MENU));
   push_key(SDLK_v);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::VERSION));

@@ -19,13 +19,6 @@ std::size_t code_points(const std::string& text) {
   return count;
 }
 
-std::string settings_text(MapSize size, Location location, Hints hints) {
-  const LPoint2i cells = map_size_cells(size);
-  return std::to_string(cells.x) + " x " + std::to_string(cells.y) + " / " +
-         (location == Location::ABOVE_GROUND ? "地上" : "地下") + " / " +
-         (hints == Hints::WITH_HINTS ? "ヒントあり" : "ヒントなし");
-}
-
 }  // namespace
 
 PlaceholderScreen::PlaceholderScreen(engine::Application& base, const std::string& name,
@@ -124,55 +117,6 @@ void InputNameScreen::_on_entered(const std::string& name) {
     return;
   }
   _show();
-}
-
-RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::AudioSound se)
-    : PlaceholderScreen(base, "ranking_screen", DARK), _config(config), _se(std::move(se)) {
-  _current_map_size = to_int(_config.map_size);
-  _label->set_text_scale(0.06);
-  _label->set_pos(0, 0, 0.6);
-}
-
-void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
-  _from_menu = from_menu;
-  _current_map_size = from_menu ? 0 : to_int(_config.map_size);
-  _show_records();
-  accept("arrow_left", [this] { _change_choice(-1); });
-  accept("arrow_right", [this] { _change_choice(1); });
-  accept("enter", on_enter_pressed);
-  accept("mouse1", on_enter_pressed);
-  show_screen();
-}
-
-void RankingScreen::_change_choice(int shift) {
-  _se.play();
-  _current_map_size = (_current_map_size + shift + 4) % 4;
-  _show_records();
-}
-
-void RankingScreen::_show_records() {
-  const auto size = static_cast<MapSize>(_current_map_size);
-  std::string text = "ランキング  [←] / [→]";
-  for (const Location location : {Location::ABOVE_GROUND, Location::UNDERGROUND}) {
-    for (const Hints hints : {Hints::WITH_HINTS, Hints::WITHOUT_HINTS}) {
-      const std::string key = records_key(size, location, hints);
-      const bool played = !_from_menu && key == _config.index_key();
-      text += played ? "\n\n▶ " : "\n\n";
-      text += settings_text(size, location, hints);
-      const auto it = _config.records.find(key);
-      if (it == _config.records.end()) continue;
-      for (std::size_t rank = 0; rank < it->second.size() && rank < BEST_TIMES_KEPT; ++rank) {
-        // Appended piece by piece: GCC 12's optimiser warns falsely about "text" + string.
-        text += '\n';
-        text += std::to_string(rank + 1);
-        text += ".  ";
-        text += timespan_to_string(it->second[rank].first, false, 2, 1);
-        text += "  ";
-        text += it->second[rank].second;
-      }
-    }
-  }
-  _label->set_text(text);
 }
 
 }  // namespace quillorn

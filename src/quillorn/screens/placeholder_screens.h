@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-ins for the full-window screens that are not built yet (the version screen, the name
-// entry and the ranking). Each has the interface of the screen it stands for and
+// Stand-ins for the full-window screens that are not built yet (the version screen and the
+// name entry). Each has the interface of the screen it stands for and
 // registers and removes exactly the handlers that screen will, so the whole road through the
 // game can be played; what it shows is a plain label.
 
@@ -60,22 +60,6 @@ class InputNameScreen : public PlaceholderScreen {
   std::function<void(const std::string&)> _callback;
   std::string _name;
   std::string _info;
-};
-
-class RankingScreen : public PlaceholderScreen {
- public:
-  RankingScreen(engine::Application& base, Config& config, engine::AudioSound se);
-  // From the menu the smallest size is shown first; after a game, the size just played.
-  void unstash(bool from_menu, Callback on_enter_pressed);
-
- private:
-  void _change_choice(int shift);
-  void _show_records();
-
-  Config& _config;
-  engine::AudioSound _se;
-  int _current_map_size = 0;
-  bool _from_menu = false;
 };
 
 }  // namespace quillorn

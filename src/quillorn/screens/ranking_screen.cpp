@@ -1,0 +1,131 @@
+#include "quillorn/screens/ranking_screen.h"
+
+#include "quillorn/helper.h"
+
+namespace quillorn {
+
+namespace {
+
+const osg::Vec4 DARK(0, 0, 0, 0.7f);
+const osg::Vec4 SHADOW(0, 0, 0, 0.8f);
+const osg::Vec4 WHITE(1, 1, 1, 1);
+const osg::Vec4 PLAYED(1, 1, 0.3f, 1);
+
+const std::array<const char*, 4> SIZE_NAMES = {"elementary", "small", "medium", "large"};
+
+// Upper row with hints, lower row without; left column above ground, right underground.
+struct Block {
+  const char* suffix;
+  const char* title;
+  double x;
+  double z;
+};
+const std::array<Block, RankingScreen::BLOCK_COUNT> BLOCKS = {{
+    {"_0_0", "■ 地上迷路 / ヒントあり", -1.2, -0.07},
+    {"_1_0", "■ 地下迷路 / ヒントあり", 0.1, -0.07},
+    {"_0_1", "■ 地上迷路 / ヒントなし", -1.2, -0.47},
+    {"_1_1", "■ 地下迷路 / ヒントなし", 0.1, -0.47},
+}};
+
+}  // namespace
+
+RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::AudioSound se)
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), DARK),
+      _config(config),
+      _se(std::move(se)),
+      _current_map_size(to_int(config.map_size)) {
+  for (const char* name : SIZE_NAMES) {
+    _images.push_back(_base.loader().load_texture("images/" + std::string(name) + ".png"));
+    _selected_images.push_back(
+        _base.loader().load_texture("images/selected_" + std::string(name) + ".png"));
+  }
+  _place_selector_for_map_size();
+  _place_labels();
+  handles({"arrow_left", "arrow_right", "enter", "mouse1"});
+  engine::NodePath::stash();
+}
+
+void RankingScreen::_place_selector_for_map_size() {
+  for (int i = 0; i < 4; ++i) {
+    auto& button = add<engine::ImageButton>(_base, *this, "button", _images[i].get(), 0.2, 0.1,
+                                            -0.75 + 0.5 * i, 0.27);
+    button.set_command([this, i] { _on_button_clicked(i); });
+    _selector_for_map_size[i] = &button;
+  }
+}
+
+void RankingScreen::_place_labels() {
+  add_label({"攻略タイム ランキング", osg::Vec4(1, 0.8f, 0, 1), 0.16, SHADOW, 0, 0.6});
+  add_label({"迷路のサイズ", osg::Vec4(1, 0.6f, 0, 1), 0.1, SHADOW, 0, 0.4});
+  add_label({"[←] / [→] キーで表示する迷路のサイズを切り替えます", osg::Vec4(1, 0.7f, 0, 1),
+             0.06, std::nullopt, 0, 0.1});
+  for (int block = 0; block < BLOCK_COUNT; ++block) {
+    _record_labels[block] = &add_label({"", WHITE, 0.06, std::nullopt, BLOCKS[block].x,
+                                        BLOCKS[block].z, engine::TextAlign::left});
+  }
+  add_label({"[Enter] キーを押してください", osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
+}
+
+void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
+  _from_menu = from_menu;
+  _current_map_size = from_menu ? 0 : to_int(_config.map_size);
+  _change_images();
+  _set_ranking_text();
+  accept("arrow_left", [this] { _change_choice(-1); });
+  accept("arrow_right", [this] { _change_choice(1); });
+  accept("enter", on_enter_pressed);
+  accept("mouse1", on_enter_pressed);
+  engine::NodePath::unstash();
+}
+
+void RankingScreen::_change_choice(int shift) {
+  _current_map_size = ((_current_map_size + shift) % 4 + 4) % 4;
+  _change_images();
+  _set_ranking_text();
+  _se.play();
+}
+
+void RankingScreen::_on_button_clicked(int index) {
+  _current_map_size = index;
+  _change_images();
+  _set_ranking_text();
+  _se.play();
+}
+
+void RankingScreen::_change_images() {
+  for (int i = 0; i < 4; ++i) {
+    _selector_for_map_size[i]->set_face(
+        (i == _current_map_size ? _selected_images : _images)[i].get());
+  }
+}
+
+std::string RankingScreen::block_text(const std::string& title, const BestTimeList* records) {
+  std::string text = title + "\n";
+  if (!records || records->empty()) return text + "\n\u3000\u3000<<< 記録なし >>>";
+  for (std::size_t rank = 0; rank < records->size() && rank < BEST_TIMES_KEPT; ++rank) {
+    const auto& [time, name] = (*records)[rank];
+    // Appended piece by piece: GCC 12's optimiser warns falsely about "text" + string.
+    text += "\u3000";
+    text += std::to_string(rank + 1);
+    text += " 位\u3000";
+    text += timespan_to_string(time, false, 2, 1);
+    text += "\u3000";
+    text += name;
+    text += "\n";
+  }
+  return text;
+}
+
+void RankingScreen::_set_ranking_text() {
+  const std::string played = _config.index_key();
+  for (int block = 0; block < BLOCK_COUNT; ++block) {
+    const std::string key = std::to_string(_current_map_size) + BLOCKS[block].suffix;
+    // A key the settings file lacked reads as no records; the record is not changed.
+    const auto it = _config.records.find(key);
+    _record_labels[block]->set_text(
+        block_text(BLOCKS[block].title, it == _config.records.end() ? nullptr : &it->second));
+    _record_labels[block]->set_text_color(key == played && !_from_menu ? PLAYED : WHITE);
+  }
+}
+
+}  // namespace quillorn

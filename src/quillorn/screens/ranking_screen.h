@@ -1,0 +1,57 @@
+#pragma once
+
+// The best times of one maze size at a time: four blocks, one per location and hints, the
+// size chosen with its buttons or the left and right keys. After a game the block of the
+// settings just played is yellow. It only reads the shared record.
+
+#include <array>
+#include <osg/Texture2D>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/image_button.h"
+#include "engine/text_label.h"
+#include "quillorn/config.h"
+#include "quillorn/screens/screen_node_path.h"
+
+namespace quillorn {
+
+class RankingScreen : public ScreenNodePath {
+ public:
+  static constexpr int BLOCK_COUNT = 4;
+
+  RankingScreen(engine::Application& base, Config& config, engine::AudioSound se);
+
+  // From the menu the smallest size is shown first; after a game, the size just played.
+  // Enter or a click outside the size buttons call `on_enter_pressed`.
+  void unstash(bool from_menu, Callback on_enter_pressed);
+
+  int current_map_size() const { return _current_map_size; }
+  const engine::TextLabel& record_label(int block) const { return *_record_labels[block]; }
+  engine::ImageButton& size_button(int size) const { return *_selector_for_map_size[size]; }
+
+  // The text of one block: its title, then one line per best time, or a note that there is
+  // none. At most the first three entries are shown.
+  static std::string block_text(const std::string& title, const BestTimeList* records);
+
+ private:
+  void _place_selector_for_map_size();
+  void _place_labels();
+  void _change_choice(int shift);
+  void _on_button_clicked(int index);
+  void _change_images();
+  void _set_ranking_text();
+
+  Config& _config;
+  engine::AudioSound _se;
+  int _current_map_size = 0;
+  bool _from_menu = false;
+  std::vector<osg::ref_ptr<osg::Texture2D>> _images;
+  std::vector<osg::ref_ptr<osg::Texture2D>> _selected_images;
+  std::array<engine::ImageButton*, 4> _selector_for_map_size{};
+  std::array<engine::TextLabel*, BLOCK_COUNT> _record_labels{};
+};
+
+}  // namespace quillorn

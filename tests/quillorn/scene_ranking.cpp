@@ -1,0 +1,141 @@
+// The ranking's texts and colours, its size changes and sounds, and its handlers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quillorn/screens/ranking_screen.h"
+#include "quillorn/sound_scene.h"
+
+namespace quillorn {
+namespace {
+
+TEST(RankingText, BlocksAsTheyRead) {
+  const std::string title = "■ 地上迷路 / ヒントあり";
+  const std::string none = title + "\n\n\u3000\u3000<<< 記録なし >>>";
+  const BestTimeList empty;
+  const BestTimeList one{{75.5, "abc"}};
+  const BestTimeList four{{1, "a"}, {2, " b "}, {3, "c"}, {4, "d"}};
+  struct Case {
+    const char* name;
+    const BestTimeList* records;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"missing key", nullptr, none},
+      {"empty list", &empty, none},
+      {"one", &one, title + "\n\u30001 位\u300001'15\"50\u3000abc\n"},
+      {"more than three: the first three, spaces kept", &four,
+       title + "\n\u30001 位\u300000'01\"00\u3000a\n\u30002 位\u300000'02\"00\u3000 b \n"
+               "\u30003 位\u300000'03\"00\u3000c\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RankingScreen::block_text(title, c.records), c.text) << c.name;
+}
+
+class Ranking : public ::testing::Test {
+ protected:
+  Ranking() {
+    app.sfx_manager().set_observer([this](engine::AudioManager::Call call, const std::string&) {
+      sounds += call == engine::AudioManager::Call::play;
+    });
+    config.map_size = MapSize::MEDIUM;
+    config.location = Location::UNDERGROUND;
+    config.hints = Hints::WITHOUT_HINTS;
+    config.records["2_1_1"] = {{75.5, "abc"}};
+  }
+  void press(const std::string& event) {
+    app.post_event(event);
+    app.step_frame();
+  }
+  // Which blocks are yellow, as a string of four 0/1.
+  std::string yellow() const {
+    std::string result;
+    for (int block = 0; block < RankingScreen::BLOCK_COUNT; ++block) {
+      const osg::Vec4 color = screen.record_label(block).get_text_color();
+      const bool is_yellow = color == osg::Vec4(1, 1, 0.3f, 1);
+      result += is_yellow ? '1' : '0';
+      EXPECT_TRUE(is_yellow || color == osg::Vec4(1, 1, 1, 1)) << "yellow or white";
+    }
+    return result;
+  }
+  bool shows_selected(int size) {
+    static const char* names[] = {"elementary", "small", "medium", "large"};
+    return screen.size_button(size).face() ==
+           app.loader().load_texture("images/selected_" + std::string(names[size]) + ".png").get();
+  }
+
+  engine::Application app{engine::WindowMode::headless};
+  Config config = Config::fallback();
+  RankingScreen screen{app, config,
+                       app.sfx_manager().get_sound(
+                           app.loader(), "sounds/" + std::string(filename(SoundScene::SE_SELECTION)))};
+  int sounds = 0;
+  int calls = 0;
+};
+
+TEST_F(Ranking, AfterAGameThePlayedBlockIsYellowOnlyOnItsSize) {
+  screen.unstash(false, [this] { ++calls; });
+  struct Step {
+    const char* key;
+    int size;
+    const char* yellow;
+  };
+  const std::vector<Step> steps{
+      {"", 2, "0001"},           {"arrow_right", 3, "0000"}, {"arrow_right", 0, "0000"},
+      {"arrow_left", 3, "0000"}, {"arrow_left", 2, "0001"},
+      {"arrow_right-repeat", 2, "0001"},  // no auto-repeat: held, the size changes once
+  };
+  int changes = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    if (*step.key) press(step.key);
+    changes += std::string(step.key) == "arrow_left" || std::string(step.key) == "arrow_right";
+    EXPECT_EQ(screen.current_map_size(), step.size);
+    EXPECT_EQ(yellow(), step.yellow);
+    for (int size = 0; size < 4; ++size) EXPECT_EQ(shows_selected(size), size == step.size);
+    EXPECT_EQ(sounds, changes);
+  }
+  EXPECT_EQ(screen.record_label(3).get_text(),
+            "■ 地下迷路 / ヒントなし\n\u30001 位\u300001'15\"50\u3000abc\n");
+  // A click on a size button, even the one shown, changes to it with the sound.
+  for (int size : {1, 1}) {
+    screen.size_button(size).press({0, 0});
+    screen.size_button(size).release({0, 0}, true);
+    EXPECT_EQ(screen.current_map_size(), size);
+  }
+  EXPECT_EQ(sounds, changes + 2);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(Ranking, FromTheMenuTheSmallestSizeAllWhite) {
+  screen.unstash(false, [] {});
+  screen.stash();
+  screen.unstash(true, [this] { ++calls; });
+  EXPECT_EQ(screen.current_map_size(), 0);
+  EXPECT_EQ(yellow(), "0000");
+  press("arrow_right");
+  press("arrow_right");
+  EXPECT_EQ(screen.current_map_size(), 2);
+  EXPECT_EQ(yellow(), "0000");
+}
+
+TEST_F(Ranking, EnterAndClicksLeaveOnlyWhileShown) {
+  press("enter");
+  press("arrow_right");
+  EXPECT_EQ(calls + sounds, 0);
+  screen.unstash(true, [this] { ++calls; });
+  press("enter");
+  press("mouse1");
+  press("shift-enter");
+  EXPECT_EQ(calls, 2);
+  screen.stash();
+  press("enter");
+  press("mouse1");
+  press("arrow_left");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(screen.current_map_size(), 0);
+  EXPECT_EQ(sounds, 0);
+}
+
+}  // namespace
+}  // namespace quillorn

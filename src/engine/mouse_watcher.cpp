@@ -13,19 +13,11 @@ osg::Vec2d to_local(const Widget& widget, const osg::Vec2d& point) {
   return {local.x(), local.z()};
 }
 
-// Drawn: neither it nor anything above it is stashed or hidden.
-bool is_drawn(const NodePath& node) {
-  for (NodePath at = node; !at.is_empty(); at = at.get_parent()) {
-    if (at.is_stashed() || at.is_hidden()) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void MouseWatcher::update_within() {
   for (const auto& [node, widget] : widgets_) {
-    widget->update_within(pointer_ && is_drawn(*widget) &&
+    widget->update_within(pointer_ && widget->is_shown_in_tree() &&
                           widget->contains(to_local(*widget, *pointer_)));
   }
 }

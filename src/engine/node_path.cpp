@@ -79,6 +79,13 @@ void NodePath::remove_node() const {
   while (keep->getNumParents() > 0) keep->getParent(0)->removeChild(keep.get());
 }
 
+bool NodePath::is_shown_in_tree() const {
+  for (NodePath at = *this; !at.is_empty(); at = at.get_parent()) {
+    if (at.is_stashed() || at.is_hidden()) return false;
+  }
+  return true;
+}
+
 NodePath NodePath::get_parent() const {
   if (node_->getNumParents() == 0) return NodePath();
   return NodePath(dynamic_cast<EngineNode*>(node_->getParent(0)));

@@ -129,6 +129,8 @@ class NodePath {
   void show() const;
   void hide() const;
   bool is_hidden() const { return node_->hidden; }
+  // Neither this node nor any above it is stashed or hidden.
+  bool is_shown_in_tree() const;
   // A stashed node is neither drawn nor listed among its parent's children.
   void stash() const;
   void unstash() const;

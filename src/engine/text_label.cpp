@@ -28,6 +28,28 @@ void TextLabel::set_text(const std::string& utf8) {
   text_node_->setText(utf8, osgText::String::ENCODING_UTF8);
 }
 
+double TextLabel::line_width(const std::string& utf8) const {
+  // Without a font of its own the text is laid out in OSG's built-in one.
+  const osg::ref_ptr<osgText::Font> font =
+      text_node_->getFont() ? text_node_->getFont() : osgText::Font::getDefaultFont().get();
+  const osgText::FontResolution resolution(text_node_->getFontWidth(),
+                                           text_node_->getFontHeight());
+  const osgText::String characters(utf8, osgText::String::ENCODING_UTF8);
+  // Glyph advances are in units of the character height, as the text lays them out.
+  double width = 0.0;
+  unsigned int previous = 0;
+  for (const unsigned int code : characters) {
+    if (previous) {
+      width += font->getKerning(resolution, previous, code, text_node_->getKerningType()).x();
+    }
+    if (osgText::Glyph* glyph = font->getGlyph(resolution, code)) {
+      width += glyph->getHorizontalAdvance();
+    }
+    previous = code;
+  }
+  return width * text_node_->getCharacterHeight();
+}
+
 void TextLabel::set_text_scale(double scale) {
   node_->touch();
   text_node_->setCharacterSize(float(scale));

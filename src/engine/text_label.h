@@ -19,6 +19,8 @@ class TextLabel : public NodePath {
   TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font);
 
   void set_text(const std::string& utf8);
+  // How far `utf8` on one line advances at this label's font and scale (spaces included).
+  double line_width(const std::string& utf8) const;
   const std::string& get_text() const { return text_; }
   // Height of one line in the layer's units.
   void set_text_scale(double scale);

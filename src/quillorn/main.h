@@ -16,6 +16,7 @@
 #include "quillorn/player.h"
 #include "quillorn/random_source.h"
 #include "quillorn/screens/credit_panel.h"
+#include "quillorn/screens/input_name_screen.h"
 #include "quillorn/screens/menu_screen.h"
 #include "quillorn/screens/message_screens.h"
 #include "quillorn/screens/placeholder_screens.h"

@@ -12,13 +12,6 @@ const osg::Vec4 DARK(0, 0, 0, 0.7f);
 const osg::Vec4 WHITE(1, 1, 1, 1);
 constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
 
-// Characters, not bytes: each UTF-8 lead byte starts one.
-std::size_t code_points(const std::string& text) {
-  std::size_t count = 0;
-  for (const char ch : text) count += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-  return count;
-}
-
 }  // namespace
 
 PlaceholderScreen::PlaceholderScreen(engine::Application& base, const std::string& name,
@@ -62,61 +55,6 @@ void VersionScreen::unstash(Callback on_clicked) {
   accept("mouse1", on_clicked);
   accept("enter", on_clicked);
   show_screen();
-}
-
-InputNameScreen::InputNameScreen(engine::Application& base)
-    : PlaceholderScreen(base, "input_name_screen", DARK) {
-  _label->set_text_color(osg::Vec4(1, 0.8f, 0, 1));
-}
-
-void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_pressed) {
-  _callback = std::move(on_enter_pressed);
-  _name.clear();
-  _info = "※ 15 文字以内で入力してください";
-  // The text entry owns the keyboard focus: its keys are not the application's handlers.
-  _base.set_text_listener([this](const std::string& typed) {
-    _name += typed;
-    _show();
-  });
-  accept(
-      "backspace",
-      [this] {
-        while (!_name.empty()) {
-          const bool lead = (static_cast<unsigned char>(_name.back()) & 0xC0) != 0x80;
-          _name.pop_back();
-          if (lead) break;
-        }
-        _show();
-      },
-      this);
-  accept(
-      "enter", [this] { _on_entered(_name); }, this);
-  _show();
-  show_screen();
-}
-
-void InputNameScreen::stash() {
-  _base.set_text_listener(nullptr);
-  PlaceholderScreen::stash();
-}
-
-void InputNameScreen::_show() {
-  _label->set_text(
-      "３位以内にランクインしました!!\n名前を入力して [Enter] キーを押してください\n\n" + _name +
-      "_\n\n" + _info);
-}
-
-void InputNameScreen::_on_entered(const std::string& name) {
-  const std::size_t length = code_points(name);
-  if (length == 0) {
-    _info = "※ 何か入力してください";
-  } else if (length > 15) {
-    _info = "※ 15 文字以内で入力してください";
-  } else {
-    _callback(name);
-    return;
-  }
-  _show();
 }
 
 }  // namespace quillorn

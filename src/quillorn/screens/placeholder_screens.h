@@ -1,7 +1,6 @@
 #pragma once
 
-// Stand-ins for the full-window screens that are not built yet (the version screen and the
-// name entry). Each has the interface of the screen it stands for and
+// Stand-ins for the full-window screens that are not built yet (the version screen). Each has the interface of the screen it stands for and
 // registers and removes exactly the handlers that screen will, so the whole road through the
 // game can be played; what it shows is a plain label.
 
@@ -44,22 +43,6 @@ class VersionScreen : public PlaceholderScreen {
  public:
   explicit VersionScreen(engine::Application& base);
   void unstash(Callback on_clicked);
-};
-
-class InputNameScreen : public PlaceholderScreen {
- public:
-  explicit InputNameScreen(engine::Application& base);
-  // Typed text goes into the name; Enter hands a name of 1 to 15 characters to the callback.
-  void unstash(std::function<void(const std::string&)> on_enter_pressed);
-  void stash();
-
- private:
-  void _show();
-  void _on_entered(const std::string& name);
-
-  std::function<void(const std::string&)> _callback;
-  std::string _name;
-  std::string _info;
 };
 
 }  // namespace quillorn

@@ -1,5 +1,6 @@
 #include "engine/card_maker.h"
 
+#include <algorithm>
 #include <osg/BlendFunc>
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -66,6 +67,29 @@ NodePath make_flat_card(const NodePath& parent, const std::string& name, double 
   }
   card.reparent_to(parent);
   return card;
+}
+
+namespace {
+
+osg::Vec4 shade(const osg::Vec4& color, float factor) {
+  return {std::min(color.r() * factor, 1.0f), std::min(color.g() * factor, 1.0f),
+          std::min(color.b() * factor, 1.0f), color.a()};
+}
+
+}  // namespace
+
+NodePath make_raised_card(const NodePath& parent, const std::string& name, double left,
+                          double right, double bottom, double top, const osg::Vec4& color,
+                          double bevel) {
+  NodePath face = parent.attach_new_node(name);
+  const osg::Vec4 light = shade(color, 1.35f);
+  const osg::Vec4 dark = shade(color, 0.55f);
+  make_flat_card(face, "face", left, right, bottom, top, color);
+  make_flat_card(face, "light", left, right, top - bevel, top, light);
+  make_flat_card(face, "light", left, left + bevel, bottom, top, light);
+  make_flat_card(face, "shadow", left, right, bottom, bottom + bevel, dark);
+  make_flat_card(face, "shadow", right - bevel, right, bottom, top, dark);
+  return face;
 }
 
 }  // namespace engine

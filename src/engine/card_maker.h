@@ -34,4 +34,10 @@ class CardMaker {
 NodePath make_flat_card(const NodePath& parent, const std::string& name, double left, double right,
                         double bottom, double top, const osg::Vec4& color);
 
+// A raised button face: a card of `color` lit along its top and left edges and shaded along
+// its bottom and right ones, `bevel` wide, as one node named `name` below `parent`.
+NodePath make_raised_card(const NodePath& parent, const std::string& name, double left,
+                          double right, double bottom, double top, const osg::Vec4& color,
+                          double bevel);
+
 }  // namespace engine

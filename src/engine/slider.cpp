@@ -14,11 +14,6 @@ namespace {
 constexpr double REPEAT_DELAY = 0.3;
 constexpr double BEVEL = 0.015;
 
-osg::Vec4 shade(const osg::Vec4& color, float factor) {
-  return {std::min(color.r() * factor, 1.0f), std::min(color.g() * factor, 1.0f),
-          std::min(color.b() * factor, 1.0f), color.a()};
-}
-
 int next_slider_serial() {
   static int serial = 0;
   return ++serial;
@@ -32,22 +27,14 @@ Slider::Slider(Application& app, const NodePath& parent, const std::string& name
     : Widget(app, parent, name, osg::Vec4(-1, 1, -FRAME_HALF_HEIGHT, FRAME_HALF_HEIGHT)),
       min_value_(min_value),
       max_value_(max_value),
-      value_(std::clamp(value, min_value, max_value)),
-      thumb_(attach_new_node("thumb")) {
+      value_(std::clamp(value, min_value, max_value)) {
   const int serial = next_slider_serial();
   adjust_event_ = "slider-" + std::to_string(serial) + "-adjust";
   repeat_task_ = "slider-" + std::to_string(serial) + "-page";
   const double trough_half = FRAME_HALF_HEIGHT / 4;
   make_flat_card(*this, "trough", -1, 1, -trough_half, trough_half, trough_color);
-  // Raised: lit from the top left, in shadow at the bottom right.
-  thumb_.reparent_to(*this);
-  const double w = THUMB_HALF_WIDTH;
-  const double h = FRAME_HALF_HEIGHT;
-  make_flat_card(thumb_, "face", -w, w, -h, h, thumb_color);
-  make_flat_card(thumb_, "light", -w, w, h - BEVEL, h, shade(thumb_color, 1.35f));
-  make_flat_card(thumb_, "light", -w, -w + BEVEL, -h, h, shade(thumb_color, 1.35f));
-  make_flat_card(thumb_, "shadow", -w, w, -h, -h + BEVEL, shade(thumb_color, 0.55f));
-  make_flat_card(thumb_, "shadow", w - BEVEL, w, -h, h, shade(thumb_color, 0.55f));
+  thumb_ = make_raised_card(*this, "thumb", -THUMB_HALF_WIDTH, THUMB_HALF_WIDTH,
+                            -FRAME_HALF_HEIGHT, FRAME_HALF_HEIGHT, thumb_color, BEVEL);
   thumb_.set_x(thumb_x(value_));
   app_.messenger().accept(this, adjust_event_, [this] {
     if (command_) command_();

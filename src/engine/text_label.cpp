@@ -55,6 +55,11 @@ void TextLabel::set_text_scale(double scale) {
   text_node_->setCharacterSize(float(scale));
 }
 
+void TextLabel::set_line_pitch(double pitch) {
+  node_->touch();
+  text_node_->setLineSpacing(float(pitch / text_node_->getCharacterHeight() - 1.0));
+}
+
 void TextLabel::set_text_color(const osg::Vec4& color) {
   node_->touch();
   text_node_->setColor(color);

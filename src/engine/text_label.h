@@ -25,6 +25,9 @@ class TextLabel : public NodePath {
   // Height of one line in the layer's units.
   void set_text_scale(double scale);
   void set_text_color(const osg::Vec4& color);
+  // The distance from one line's baseline to the next, in the layer's units (default: the
+  // text scale).
+  void set_line_pitch(double pitch);
   const osg::Vec4& get_text_color() const { return text_node_->getColor(); }
   // Where the text origin lies at x: start (left), middle (center) or end (right).
   void set_align(TextAlign align);

@@ -53,7 +53,9 @@ void Main::_create_2d_screens() {
   const engine::AudioSound& selection = _sounds.at(SoundScene::SE_SELECTION);
   _title_screen = std::make_unique<TitleScreen>(*this);
   _menu_screen = std::make_unique<MenuScreen>(*this, _config, selection);
-  _version_screen = std::make_unique<VersionScreen>(*this);
+  _version_screen = std::make_unique<VersionScreen>(
+      *this, std::string(PRODUCT_NAME), std::string(VERSION), std::string(COPYRIGHT),
+      "images/image_256.png", game_version_layout());
   _creating_map_screen = std::make_unique<CreatingMapScreen>(*this);
   _finished_screen = std::make_unique<FinishedScreen>(*this);
   _input_name_screen = std::make_unique<InputNameScreen>(*this);

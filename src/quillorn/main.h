@@ -19,8 +19,8 @@
 #include "quillorn/screens/input_name_screen.h"
 #include "quillorn/screens/menu_screen.h"
 #include "quillorn/screens/message_screens.h"
-#include "quillorn/screens/placeholder_screens.h"
 #include "quillorn/screens/ranking_screen.h"
+#include "quillorn/screens/version_screen.h"
 #include "quillorn/sight.h"
 #include "quillorn/sound_scene.h"
 

@@ -12,6 +12,7 @@
 namespace engine {
 namespace {
 
+using testing_support::layer_pixel;
 using testing_support::push_click;
 using testing_support::push_left_button;
 using testing_support::push_wheel;
@@ -30,11 +31,6 @@ osg::ref_ptr<osg::Texture2D> solid(unsigned char r, unsigned char g, unsigned ch
   return texture;
 }
 
-// Window pixel (top-left origin) of a point of the 800 x 600 window's 2D layer.
-std::pair<int, int> pixel_of(double x, double z) {
-  return {static_cast<int>((x / (4.0 / 3.0) + 1.0) * 400.0), static_cast<int>((1.0 - z) * 300.0)};
-}
-
 class Widgets : public ::testing::Test {
  protected:
   Widgets() {
@@ -42,7 +38,7 @@ class Widgets : public ::testing::Test {
     button.set_command([this] { ++commands; });
   }
   void click_at(double x, double z) {
-    const auto [px, py] = pixel_of(x, z);
+    const auto [px, py] = layer_pixel(x, z);
     push_click(px, py);
     app.step_frame();
   }
@@ -66,7 +62,7 @@ TEST_F(Widgets, AClickOnAButtonCallsItsCommandAndNothingElse) {
 }
 
 TEST_F(Widgets, HeldDownTheFaceShrinksAndOnlyAReleaseOverItCounts) {
-  const auto [px, py] = pixel_of(0.5, 0.5);
+  const auto [px, py] = layer_pixel(0.5, 0.5);
   push_left_button(px, py, true);
   app.step_frame();
   EXPECT_TRUE(button.is_pressed());
@@ -81,7 +77,7 @@ TEST_F(Widgets, HeldDownTheFaceShrinksAndOnlyAReleaseOverItCounts) {
   const int held = face_pixels();
   EXPECT_EQ(commands, 0);
 
-  const auto [away_x, away_y] = pixel_of(-1.0, -0.5);
+  const auto [away_x, away_y] = layer_pixel(-1.0, -0.5);
   push_left_button(away_x, away_y, false);  // dragged off, then let go
   app.step_frame();
   EXPECT_FALSE(button.is_pressed());
@@ -142,7 +138,7 @@ TEST_F(Widgets, ASliderSendsEveryChangeThroughTheQueueAndPagesWhileTheTroughIsHe
   changes.clear();
   slider.set_value(5.0);
   app.step_frame();
-  const auto [px, py] = pixel_of(0.5 * (-0.95 + 1.9 * 0.01), -0.5);  // at value 1
+  const auto [px, py] = layer_pixel(0.5 * (-0.95 + 1.9 * 0.01), -0.5);  // at value 1
   push_left_button(px, py, true);
   app.step_frame();
   EXPECT_NEAR(slider.get_value(), 4.9, 1e-9);
@@ -163,7 +159,7 @@ TEST_F(Widgets, ASliderSendsEveryChangeThroughTheQueueAndPagesWhileTheTroughIsHe
   push_wheel(px, py, 1);
   app.step_frame();
   EXPECT_EQ(wheels, 0);
-  const auto [bx, by] = pixel_of(-1.0, 0.5);
+  const auto [bx, by] = layer_pixel(-1.0, 0.5);
   push_wheel(bx, by, 1);
   app.step_frame();
   EXPECT_EQ(wheels, 1);

@@ -15,17 +15,13 @@
 namespace quillorn {
 namespace {
 
+using testing_support::layer_pixel;
 using testing_support::push_click;
 using testing_support::push_key;
 using testing_support::push_left_button;
 using testing_support::push_motion;
 using testing_support::TempDir;
 using testing_support::WorkingDirectory;
-
-// Window pixel (top-left origin) of a point of the 800 x 600 window's 2D layer.
-std::pair<int, int> pixel_of(double x, double z) {
-  return {static_cast<int>((x / (4.0 / 3.0) + 1.0) * 400.0), static_cast<int>((1.0 - z) * 300.0)};
-}
 
 class WindowMenu : public ::testing::Test {
  protected:
@@ -42,7 +38,7 @@ class WindowMenu : public ::testing::Test {
   }
   const MenuScreen& menu() const { return MainProbe::menu_screen(app); }
   void click_at(double x, double z) {
-    const auto [px, py] = pixel_of(x, z);
+    const auto [px, py] = layer_pixel(x, z);
     push_click(px, py);
     frame();
   }
@@ -61,7 +57,7 @@ TEST_F(WindowMenu, EachRowFocusedAsLaidOut) {
     testing_support::save_screenshot(*image, "menu_row" + std::to_string(row));
     // The selected face is lit, the others dim: the stored choice stands out in the picture.
     const auto brightness = [&](double x, double z) {
-      const auto [px, py] = pixel_of(x, z);
+      const auto [px, py] = layer_pixel(x, z);
       const osg::Vec4 p = image->getColor(px, 599 - py + 8);  // below the caption's middle
       return p.r() + p.g() + p.b();
     };
@@ -97,10 +93,10 @@ TEST_F(WindowMenu, DraggingTheThumbSetsTheVolume) {
   const auto thumb = [&](double value) {
     return 0.38 + 0.4 * (-0.95 + 1.9 * value / 100.0);
   };
-  const auto [from_x, y] = pixel_of(thumb(10), -0.29);
+  const auto [from_x, y] = layer_pixel(thumb(10), -0.29);
   push_left_button(from_x, y, true);
   frame();
-  const auto [to_x, unused] = pixel_of(thumb(70), -0.29);
+  const auto [to_x, unused] = layer_pixel(thumb(70), -0.29);
   for (int x = from_x; x <= to_x; x += 20) {
     push_motion(x, y, true);
     frame();

@@ -3,9 +3,16 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/sdl_key_events.h"
 
 namespace testing_support {
+
+// Window pixel (top-left origin) of a point (x, z) of the 800 x 600 window's 2D layer.
+inline std::pair<int, int> layer_pixel(double x, double z) {
+  return {static_cast<int>((x / (4.0 / 3.0) + 1.0) * 400.0), static_cast<int>((1.0 - z) * 300.0)};
+}
 
 // A real key press and release through SDL's own queue.
 inline void push_key(SDL_Keycode key) { ASSERT_TRUE(push_key_events(key)); }

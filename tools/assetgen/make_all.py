@@ -6,6 +6,7 @@ sys.path.insert(0, str(Path(__file__).parent))
 
 import character  # noqa: E402
 import images  # noqa: E402
+import licence  # noqa: E402
 import make_icon  # noqa: E402
 import models  # noqa: E402
 import sounds  # noqa: E402
@@ -23,6 +24,7 @@ def main() -> None:
     images.menu(out_dir)
     character.main(out_dir)
     sounds.main(out_dir)
+    licence.main(out_dir)
 
 
 if __name__ == "__main__":

@@ -85,6 +85,8 @@ def main(out_dir: Path) -> None:
     images.mkdir(parents=True, exist_ok=True)
     write_ico(images / "favicon.ico", [draw_icon(32), draw_icon(64)])
     write_ico(images / "mouse_cursor.ico", [draw_hand(32)])
+    # The same badge, large, beside the version screen's texts.
+    draw_icon(256).save(images / "image_256.png", optimize=True)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "quillorn/screens/credit_panel.h"
 #include "quillorn/screens/message_screens.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +65,29 @@ TEST(MessageScreens, TheGoalScreenSaysTheTimeTaken) {
     finished.stash();
     EXPECT_EQ(finished.label().get_text(), sentence) << "kept while hidden";
   }
+}
+
+TEST(CreditPanelText, EachSoundSceneNamesItsPieceAndOpensItsSite) {
+  engine::Application app(engine::WindowMode::headless);
+  std::vector<std::string> opened;
+  app.set_url_opener([&](const std::string& url) { opened.push_back(url); });
+  CreditPanel panel(app);
+  EXPECT_EQ(panel.title_label().get_text(), "");
+  EXPECT_EQ(panel.web_site_url_button().get_text(), "");
+  for (const SoundScene scene : ALL_SOUND_SCENES) {
+    SCOPED_TRACE(std::string(filename(scene)));
+    panel.set_info(scene);
+    EXPECT_EQ(panel.title_label().get_text(), "BGM: 『" + std::string(title(scene)) + "』");
+    EXPECT_EQ(panel.web_site_url_button().get_text(), "「" + std::string(web_site_name(scene)) +
+                                                          "」 " + std::string(web_site_url(scene)));
+    panel.web_site_url_button().press({1, 0.25});
+    panel.web_site_url_button().release({1, 0.25}, true);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), web_site_url(scene)) << "the link opens the address it shows";
+  }
+  panel.set_info(SoundScene::SE_GIVE_UP);
+  EXPECT_EQ(panel.title_label().get_text(), "BGM: 『ジングル01』");
+  EXPECT_EQ(panel.web_site_url_button().get_text().rfind("「魔王魂」 ", 0), 0u);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@ namespace quillorn {
 
 namespace {
 
-const osg::Vec4 DARK(0, 0, 0, 0.7f);
-const osg::Vec4 SHADOW(0, 0, 0, 0.8f);
 const osg::Vec4 NOTICE(0, 1, 1, 1);
 const osg::Vec4 REFUSED(1, 0.3f, 0, 1);
 constexpr const char* LENGTH_NOTICE = "※ 15 文字以内で入力してください";
@@ -23,7 +21,7 @@ std::size_t code_points(const std::string& utf8) {
 }  // namespace
 
 InputNameScreen::InputNameScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), DARK) {
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
   _place_image();
   _place_labels();
   _place_entry_box();
@@ -33,11 +31,11 @@ InputNameScreen::InputNameScreen(engine::Application& base)
 void InputNameScreen::_place_image() { add_image("images/party.png", 1.3, 0.9, 0, 0); }
 
 void InputNameScreen::_place_labels() {
-  add_label({"３位以内にランクインしました!!", osg::Vec4(1, 0.8f, 0, 1), 0.15, SHADOW, 0, 0.05});
+  add_label({"３位以内にランクインしました!!", osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.05});
   add_label({"名前を入力して [Enter] キーを押してください", osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07,
-             SHADOW, 0, -0.15});
-  _info_label = &add_label({LENGTH_NOTICE, NOTICE, 0.08, SHADOW, 0, -0.6});
-  add_label({"※ 日本語は入力できません", NOTICE, 0.08, SHADOW, 0, -0.75});
+             LABEL_SHADOW, 0, -0.15});
+  _info_label = &add_label({LENGTH_NOTICE, NOTICE, 0.08, LABEL_SHADOW, 0, -0.6});
+  add_label({"※ 日本語は入力できません", NOTICE, 0.08, LABEL_SHADOW, 0, -0.75});
 }
 
 void InputNameScreen::_place_entry_box() {

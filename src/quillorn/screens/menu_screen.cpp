@@ -8,8 +8,6 @@ namespace quillorn {
 
 namespace {
 
-const osg::Vec4 DARK(0, 0, 0, 0.7f);
-const osg::Vec4 SHADOW(0, 0, 0, 0.8f);
 const osg::Vec4 CAPTION(1, 0.8f, 0, 1);
 
 // Each selector's choices, in the order of their enumerators' values.
@@ -48,7 +46,7 @@ int volume_of(double slider_value) {
 }
 
 MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioSound se)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), DARK),
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK),
       _config(config),
       _se(std::move(se)),
       _frame_states{{{0, 0.65, 1.1, 0.11},
@@ -107,7 +105,7 @@ void MenuScreen::_place_selector(int selector, double z, double scale_x, double 
 }
 
 void MenuScreen::_place_selector_for_map_size(double z) {
-  add_label({"迷路のサイズ", osg::Vec4(1, 0.7f, 0, 1), 0.11, SHADOW, 0, z + 0.15});
+  add_label({"迷路のサイズ", osg::Vec4(1, 0.7f, 0, 1), 0.11, LABEL_SHADOW, 0, z + 0.15});
   _place_selector(MAP_SIZE_ITEM, z, 0.2, 0.1, {-0.75, -0.25, 0.25, 0.75});
 }
 
@@ -118,11 +116,11 @@ void MenuScreen::_place_selector_for_location(double z) {
 void MenuScreen::_place_selector_for_with_or_without_hints(double z) {
   _place_selector(HINTS_ITEM, z, 0.24, 0.12, {-0.4, 0.4});
   add_label({"ヒントあり： ゴールの方向を表示、一度通った床の色が変わる、外側の壁の模様が違う。",
-             CAPTION, 0.06, SHADOW, 0, z - 0.19});
+             CAPTION, 0.06, LABEL_SHADOW, 0, z - 0.19});
 }
 
 void MenuScreen::_place_slider(double z, double scale) {
-  add_label({"BGM の音量", CAPTION, 0.1, SHADOW, -0.38, z - 0.03});
+  add_label({"BGM の音量", CAPTION, 0.1, LABEL_SHADOW, -0.38, z - 0.03});
   _slider = &add<engine::Slider>(_base, *this, "slider", 0.0, 100.0, _config.bgm_volume,
                                  osg::Vec4(1, 0.9f, 0.5f, 1), osg::Vec4(1, 0.8f, 0, 1));
   _slider->set_scale(scale);
@@ -150,7 +148,7 @@ void MenuScreen::_place_hint_panel() {
                                         "[Esc]: 終了",
                                         osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98,
                                         engine::TextAlign::left});
-  panel.set_frame(DARK, -0.75, 0, 0, 0.53);
+  panel.set_frame(SCREEN_DARK, -0.75, 0, 0, 0.53);
   panel.set_text_pos(-0.7, 0.43);
 }
 

@@ -9,9 +9,7 @@ namespace quillorn {
 
 namespace {
 
-const osg::Vec4 DARK(0, 0, 0, 0.7f);
 const osg::Vec4 WHITE(1, 1, 1, 1);
-const osg::Vec4 SHADOW(0, 0, 0, 0.8f);
 constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
 
 }  // namespace
@@ -19,9 +17,9 @@ constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
 TitleScreen::TitleScreen(engine::Application& base)
     // Only a little dark: the maze behind the title stays in view.
     : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), osg::Vec4(0, 0, 0, 0.2f)) {
-  add_label({"vovudov", osg::Vec4(1, 0.8f, 0, 1), 0.11, SHADOW, -0.5, 0.75});
+  add_label({"vovudov", osg::Vec4(1, 0.8f, 0, 1), 0.11, LABEL_SHADOW, -0.5, 0.75});
   add_image("images/title.png", 1.0, 0.4, 0, 0.5);
-  add_label({PRESS_ENTER, WHITE, 0.08, SHADOW, 0, -0.68});
+  add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
   add_label({std::string(COPYRIGHT), osg::Vec4(0.3f, 1, 0.3f, 1), 0.075, osg::Vec4(0, 0, 0, 1),
              1.0, 0.01, engine::TextAlign::right});
   handles({"mouse1", "enter"});
@@ -35,19 +33,19 @@ void TitleScreen::unstash(Callback on_enter_press) {
 }
 
 CreatingMapScreen::CreatingMapScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), DARK) {
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
   add_label({"迷路を作成しています\nしばらくお待ちください...", osg::Vec4(1, 0.7f, 0.5f, 1), 0.1,
-             SHADOW, 0, 0});
+             LABEL_SHADOW, 0, 0});
   engine::NodePath::stash();
 }
 
 void CreatingMapScreen::unstash() { engine::NodePath::unstash(); }
 
 FinishedScreen::FinishedScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), DARK) {
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
   add_image("images/party.png", 1.3, 0.9, 0, 0);
   add_image("images/goal.png", 0.8, 0.3, 0, 0.1);
-  _label = &add_label({"", osg::Vec4(0, 1, 1, 1), 0.11, SHADOW, 0, -0.4});
+  _label = &add_label({"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4});
   add_label({PRESS_ENTER, WHITE, 0.08, std::nullopt, 0, -0.7});
   handles({"enter", "mouse1"});
   engine::NodePath::stash();
@@ -62,9 +60,9 @@ void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
 }
 
 GiveUpScreen::GiveUpScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), DARK) {
-  add_label({"ギブアップしました... (-_-)", osg::Vec4(0.7f, 0.7f, 1, 1), 0.15, SHADOW, 0, 0});
-  add_label({PRESS_ENTER, WHITE, 0.08, SHADOW, 0, -0.7});
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
+  add_label({"ギブアップしました... (-_-)", osg::Vec4(0.7f, 0.7f, 1, 1), 0.15, LABEL_SHADOW, 0, 0});
+  add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.7});
   handles({"enter", "mouse1"});
   engine::NodePath::stash();
 }

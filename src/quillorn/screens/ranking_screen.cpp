@@ -6,8 +6,6 @@ namespace quillorn {
 
 namespace {
 
-const osg::Vec4 DARK(0, 0, 0, 0.7f);
-const osg::Vec4 SHADOW(0, 0, 0, 0.8f);
 const osg::Vec4 WHITE(1, 1, 1, 1);
 const osg::Vec4 PLAYED(1, 1, 0.3f, 1);
 
@@ -30,7 +28,7 @@ const std::array<Block, RankingScreen::BLOCK_COUNT> BLOCKS = {{
 }  // namespace
 
 RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::AudioSound se)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), DARK),
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK),
       _config(config),
       _se(std::move(se)),
       _current_map_size(to_int(config.map_size)) {
@@ -55,8 +53,8 @@ void RankingScreen::_place_selector_for_map_size() {
 }
 
 void RankingScreen::_place_labels() {
-  add_label({"攻略タイム ランキング", osg::Vec4(1, 0.8f, 0, 1), 0.16, SHADOW, 0, 0.6});
-  add_label({"迷路のサイズ", osg::Vec4(1, 0.6f, 0, 1), 0.1, SHADOW, 0, 0.4});
+  add_label({"攻略タイム ランキング", osg::Vec4(1, 0.8f, 0, 1), 0.16, LABEL_SHADOW, 0, 0.6});
+  add_label({"迷路のサイズ", osg::Vec4(1, 0.6f, 0, 1), 0.1, LABEL_SHADOW, 0, 0.4});
   add_label({"[←] / [→] キーで表示する迷路のサイズを切り替えます", osg::Vec4(1, 0.7f, 0, 1),
              0.06, std::nullopt, 0, 0.1});
   for (int block = 0; block < BLOCK_COUNT; ++block) {

@@ -19,6 +19,11 @@ namespace quillorn {
 
 using Callback = std::function<void()>;
 
+// The screens' shared looks: the darkening behind every screen but the title, and the drop
+// shadow of their labels.
+inline const osg::Vec4 SCREEN_DARK(0, 0, 0, 0.7f);
+inline const osg::Vec4 LABEL_SHADOW(0, 0, 0, 0.8f);
+
 // One text label of a screen's layout.
 struct LabelLayout {
   std::string text;

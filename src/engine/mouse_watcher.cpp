@@ -17,6 +17,7 @@ osg::Vec2d to_local(const Widget& widget, const osg::Vec2d& point) {
 
 void MouseWatcher::update_within() {
   for (const auto& [node, widget] : widgets_) {
+    if (!widget->watches_within()) continue;
     widget->update_within(pointer_ && widget->is_shown_in_tree() &&
                           widget->contains(to_local(*widget, *pointer_)));
   }

@@ -19,11 +19,6 @@ const osg::Vec4 ARROW(0.25f, 0.25f, 0.25f, 1);
 constexpr double REPEAT_DELAY = 0.3;
 constexpr double MIN_THUMB = 0.3;  // of the bar's width, so a long text keeps a thumb to grab
 
-int next_bar_serial() {
-  static int serial = 0;
-  return ++serial;
-}
-
 // Each frame, fits a scissor rectangle to a local-space area as it lies in the window.
 class ClipToArea : public osg::NodeCallback {
  public:
@@ -54,7 +49,7 @@ class ClipToArea : public osg::NodeCallback {
 ScrollBar::ScrollBar(Application& app, const NodePath& parent, const std::string& name,
                      const osg::Vec4& frame)
     : Widget(app, parent, name, frame),
-      repeat_task_("scroll-bar-" + std::to_string(next_bar_serial()) + "-repeat") {
+      repeat_task_(unique_name("scroll-bar", "repeat")) {
   const double left = frame[0];
   const double right = frame[1];
   const double width = right - left;

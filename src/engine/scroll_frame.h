@@ -29,7 +29,7 @@ class ScrollBar : public Widget {
   void set_thumb_ratio(double ratio);
   double scroll_size() const { return scroll_size_; }
   // Where the thumb's centre lies, in the z of the bar's parent.
-  double thumb_centre_in_parent() const { return thumb_centre(); }
+  double thumb_centre() const;
   double page_size() const { return page_size_; }
 
   void press(const osg::Vec2d& at) override;
@@ -42,7 +42,6 @@ class ScrollBar : public Widget {
   double trough_top() const;
   double trough_bottom() const;
   double thumb_length() const;
-  double thumb_centre() const;
   void place_thumb();
   // One repeated action while the left button is held.
   void step_held();

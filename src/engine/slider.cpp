@@ -14,11 +14,6 @@ namespace {
 constexpr double REPEAT_DELAY = 0.3;
 constexpr double BEVEL = 0.015;
 
-int next_slider_serial() {
-  static int serial = 0;
-  return ++serial;
-}
-
 }  // namespace
 
 Slider::Slider(Application& app, const NodePath& parent, const std::string& name,
@@ -28,9 +23,8 @@ Slider::Slider(Application& app, const NodePath& parent, const std::string& name
       min_value_(min_value),
       max_value_(max_value),
       value_(std::clamp(value, min_value, max_value)) {
-  const int serial = next_slider_serial();
-  adjust_event_ = "slider-" + std::to_string(serial) + "-adjust";
-  repeat_task_ = "slider-" + std::to_string(serial) + "-page";
+  adjust_event_ = unique_name("slider", "adjust");
+  repeat_task_ = unique_name("slider", "page");
   const double trough_half = FRAME_HALF_HEIGHT / 4;
   make_flat_card(*this, "trough", -1, 1, -trough_half, trough_half, trough_color);
   thumb_ = make_raised_card(*this, "thumb", -THUMB_HALF_WIDTH, THUMB_HALF_WIDTH,

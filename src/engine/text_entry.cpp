@@ -15,10 +15,6 @@ constexpr double DESCENT = 0.3;  // of a line, below the baseline
 
 bool is_lead_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
-std::size_t count_code_points(const std::string& utf8) {
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), is_lead_byte));
-}
-
 // The byte offset where code point `index` starts (the end for index == count).
 std::size_t byte_offset(const std::string& utf8, std::size_t index) {
   std::size_t seen = 0;
@@ -26,11 +22,6 @@ std::size_t byte_offset(const std::string& utf8, std::size_t index) {
     if (is_lead_byte(utf8[at]) && seen++ == index) return at;
   }
   return utf8.size();
-}
-
-int next_entry_serial() {
-  static int serial = 0;
-  return ++serial;
 }
 
 const char* const EDIT_KEYS[] = {"backspace", "backspace-repeat", "delete", "delete-repeat",
@@ -45,7 +36,7 @@ TextEntry::TextEntry(Application& app, const NodePath& parent, const std::string
              osg::Vec4(-MARGIN, width + MARGIN, -DESCENT - MARGIN, 1 + MARGIN)),
       width_(width),
       label_(*this, "text", font),
-      accept_event_("entry-" + std::to_string(next_entry_serial()) + "-accept") {
+      accept_event_(unique_name("entry", "accept")) {
   label_.set_frame(frame_color, -MARGIN, width + MARGIN, -DESCENT - MARGIN, 1 + MARGIN);
   label_.set_text_scale(1.0);
   label_.set_text_color(INK);

@@ -1,10 +1,18 @@
 #include "engine/text_label.h"
 
+#include <algorithm>
 #include <osg/Geode>
 
 #include "engine/card_maker.h"
 
 namespace engine {
+
+std::size_t count_code_points(const std::string& utf8) {
+  // Each character has one lead byte; the rest are 10xxxxxx.
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
 
 TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)
     : NodePath(parent.attach_new_node(name)), text_node_(new osgText::Text) {

@@ -11,6 +11,9 @@ namespace engine {
 
 enum class TextAlign { left, center, right };
 
+// Characters (code points) in UTF-8 text, not bytes.
+std::size_t count_code_points(const std::string& utf8);
+
 // Text lying in a 2D layer's x-z plane, readable from -y. Lines are separated by "\n"; the
 // first line's baseline passes through the text origin, further lines follow below.
 class TextLabel : public NodePath {

@@ -15,6 +15,11 @@ Widget::~Widget() {
   remove_node();
 }
 
+std::string Widget::unique_name(const std::string& kind, const std::string& what) {
+  static unsigned long serial = 0;
+  return kind + "-" + std::to_string(++serial) + "-" + what;
+}
+
 bool Widget::contains(const osg::Vec2d& local) const {
   return local.x() >= frame_[0] && local.x() <= frame_[1] && local.y() >= frame_[2] &&
          local.y() <= frame_[3];

@@ -40,8 +40,13 @@ class Widget : public NodePath {
   bool is_pointer_within() const { return pointer_within_; }
   // From the mouse watcher, with whether the pointer now lies in the drawn region.
   void update_within(bool within);
+  // Whether anyone listens for the pointer coming and going.
+  bool watches_within() const { return within_ || without_; }
 
  protected:
+  // An event or task name no other widget uses: "<kind>-<n>-<what>".
+  static std::string unique_name(const std::string& kind, const std::string& what);
+
   Application& app_;
 
  private:

@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "quillorn/screens/input_name_screen.h"
+#include "support/game_font_app.h"
 
 namespace quillorn {
 namespace {
-
-// The game's own font: what fits into the entry depends on it.
-struct WithGameFont : engine::Application {
-  WithGameFont() : engine::Application(engine::WindowMode::headless) {
-    set_default_font(loader().load_font("fonts/VL-PGothic-Regular.ttf"));
-  }
-};
 
 class InputName : public ::testing::Test {
  protected:
@@ -40,7 +34,7 @@ class InputName : public ::testing::Test {
     app.step_frame();  // the entry's accept arrives through the queue
   }
 
-  WithGameFont app;
+  testing_support::GameFontApp app{engine::WindowMode::headless};
   InputNameScreen screen{app};
   std::vector<std::string> names;
 };

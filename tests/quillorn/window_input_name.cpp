@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quillorn/screens/input_name_screen.h"
+#include "support/game_font_app.h"
 #include "support/screenshots.h"
 #include "support/sdl_keys.h"
 
@@ -16,14 +17,8 @@ namespace {
 using testing_support::push_key;
 using testing_support::push_text;
 
-struct WindowWithGameFont : engine::Application {
-  WindowWithGameFont() : engine::Application(engine::WindowMode::windowed) {
-    set_default_font(loader().load_font("fonts/VL-PGothic-Regular.ttf"));
-  }
-};
-
 TEST(WindowInputName, TypedWithRealEventsRefusedThenAccepted) {
-  WindowWithGameFont app;
+  testing_support::GameFontApp app(engine::WindowMode::windowed);
   InputNameScreen screen(app);
   std::vector<std::string> names;
   int escapes = 0;

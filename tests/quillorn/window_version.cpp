@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quillorn/screens/version_screen.h"
+#include "support/game_font_app.h"
 #include "support/screenshots.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
@@ -22,12 +23,6 @@ using testing_support::push_wheel;
 using testing_support::TempDir;
 using testing_support::WorkingDirectory;
 using testing_support::write_file;
-
-struct WindowWithGameFont : engine::Application {
-  WindowWithGameFont() : engine::Application(engine::WindowMode::windowed) {
-    set_default_font(loader().load_font("fonts/VL-PGothic-Regular.ttf"));
-  }
-};
 
 class WindowVersion : public ::testing::Test {
  protected:
@@ -49,7 +44,7 @@ class WindowVersion : public ::testing::Test {
 
   TempDir dir;
   WorkingDirectory cwd{dir.path()};
-  WindowWithGameFont app;
+  testing_support::GameFontApp app{engine::WindowMode::windowed};
   std::unique_ptr<VersionScreen> screen;
   int clicks = 0;
 };
@@ -69,7 +64,7 @@ TEST_F(WindowVersion, TheWheelTheKeysAndTheBarScroll) {
   click_at(1.215, -0.555);
   EXPECT_NEAR(value(), 3 * step + 0.01, 1e-9);
   // Dragging the thumb to the bottom of the trough.
-  const double thumb_centre = screen->scrolled_frame().vertical_scroll_bar().thumb_centre_in_parent();
+  const double thumb_centre = screen->scrolled_frame().vertical_scroll_bar().thumb_centre();
   const auto [tx, ty] = layer_pixel(1.215, thumb_centre + 0.13);
   push_left_button(tx, ty, true);
   app.step_frame();

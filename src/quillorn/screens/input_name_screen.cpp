@@ -1,7 +1,5 @@
 #include "quillorn/screens/input_name_screen.h"
 
-#include <algorithm>
-
 namespace quillorn {
 
 namespace {
@@ -11,12 +9,6 @@ const osg::Vec4 REFUSED(1, 0.3f, 0, 1);
 constexpr const char* LENGTH_NOTICE = "※ 15 文字以内で入力してください";
 constexpr double ENTRY_WIDTH = 14;
 constexpr double ENTRY_SCALE = 0.1;
-
-std::size_t code_points(const std::string& utf8) {
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  }));
-}
 
 }  // namespace
 
@@ -58,7 +50,7 @@ void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_p
 }
 
 void InputNameScreen::_on_entered(const std::string& name) {
-  const std::size_t length = code_points(name);
+  const std::size_t length = engine::count_code_points(name);
   if (length == 0 || length > MAX_NAME_LENGTH) {
     _info_label->set_text(length == 0 ? "※ 何か入力してください" : LENGTH_NOTICE);
     _info_label->set_text_color(REFUSED);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/application.h"
+
+namespace testing_support {
+
+// A bare application drawing text in the game's own font: what fits into a text entry, and
+// how screens look, depend on it.
+struct GameFontApp : engine::Application {
+  explicit GameFontApp(engine::WindowMode mode) : engine::Application(mode) {
+    set_default_font(loader().load_font("fonts/VL-PGothic-Regular.ttf"));
+  }
+};
+
+}  // namespace testing_support

@@ -13,7 +13,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_check
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 RELEASE_DIR ?= build-release
 
-.PHONY: all deps build run test bench assets sanitize release clean
+.PHONY: all deps build run test bench profile assets sanitize release clean
 
 all: build
 
@@ -61,6 +61,18 @@ bench: build
 	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter="BM_Walk/size:$$size/location:$$location/" \
 	    | grep BM_Walk || exit 1; \
 	done; done
+
+# Instructions callgrind counts over the first PROFILE_FRAMES frames of one walk (WALK as in
+# the benchmark's name), with the software renderer drawing on the main thread so that all
+# its work is counted: a figure that, unlike frame times, does not move with the machine's load.
+WALK ?= size:0/location:1
+PROFILE_FRAMES ?= 40
+profile: build
+	rm -f $(BUILD_DIR)/callgrind.walk*
+	$(XVFB) env LP_NUM_THREADS=0 QUILLORN_PROFILE_FRAMES=$(PROFILE_FRAMES) valgrind --tool=callgrind \
+	  --instr-atstart=no --callgrind-out-file=$(CURDIR)/$(BUILD_DIR)/callgrind.walk \
+	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_Walk|Collected'
+	callgrind_annotate $(BUILD_DIR)/callgrind.walk.1 | sed -n '/PROGRAM TOTALS/,+20p'
 
 assets: deps
 	/usr/bin/python3 tools/assetgen/make_all.py assets

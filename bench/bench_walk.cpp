@@ -5,8 +5,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS
+#endif
 
 #include "bench_probe.h"
 #include "support/maze_path.h"
@@ -19,12 +28,21 @@ namespace {
 constexpr std::size_t LEG_CELLS = 30;
 constexpr std::uint32_t MAZE_SEED = 1;
 
+// Wall-clock frame times on a shared machine vary by a quarter from run to run. Counted
+// instructions do not: with QUILLORN_PROFILE_FRAMES=N the walk stops after N frames, and
+// under callgrind (`make profile`) only those frames are counted.
+std::size_t profiled_frames() {
+  const char* value = std::getenv("QUILLORN_PROFILE_FRAMES");
+  return value ? std::strtoul(value, nullptr, 10) : 0;
+}
+
 class Walker {
  public:
-  explicit Walker(Main& app) : app_(app) {}
+  explicit Walker(Main& app) : app_(app), frame_limit_(profiled_frames()) {}
 
   // Turns the shorter way towards `to`, then steps onto it.
   void walk(LPoint2i to) {
+    if (done()) return;
     Player& player = MainProbe::player(app_);
     const LVector2i want{to.x - player.position.x, to.y - player.position.y};
     while (!(direction_vector(player.direction) == want)) {
@@ -35,23 +53,30 @@ class Walker {
   }
   // Every frame drawn so far, in milliseconds.
   const std::vector<double>& frame_ms() const { return frame_ms_; }
+  bool done() const { return frame_limit_ > 0 && frame_ms_.size() >= frame_limit_; }
 
  private:
   // A key press, then frames until its step or turn is over.
   void act(SDL_Keycode key) {
     testing_support::push_key_events(key);
     frame();
-    while (MainProbe::key_pressed(app_)) frame();
+    while (MainProbe::key_pressed(app_) && !done()) frame();
   }
   void frame() {
+    if (frame_limit_ > 0 && frame_ms_.empty()) CALLGRIND_START_INSTRUMENTATION;
     const auto start = std::chrono::steady_clock::now();
     app_.step_frame();
     frame_ms_.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
+    if (done()) {
+      CALLGRIND_STOP_INSTRUMENTATION;
+      CALLGRIND_DUMP_STATS;
+    }
   }
 
   Main& app_;
+  const std::size_t frame_limit_;
   std::vector<double> frame_ms_;
 };
 
@@ -84,7 +109,7 @@ void BM_Walk(benchmark::State& state) {
   for (auto _ : state) {
     Walker walker(app);
     const std::size_t n = path.size();
-    for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t i = 1; i < n && !walker.done(); ++i) {
       // The middle of a long path is skipped: the walk goes on from LEG_CELLS before the goal.
       if (i == LEG_CELLS + 1 && n > 2 * LEG_CELLS + 1) {
         i = n - LEG_CELLS;

@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth x11-utils
   fonts-vlgothic
   python3 python3-pil python3-numpy lame
+  valgrind
 )
 
 missing=()

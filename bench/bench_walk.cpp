@@ -42,7 +42,6 @@ class Walker {
 
   // Turns the shorter way towards `to`, then steps onto it.
   void walk(LPoint2i to) {
-    if (done()) return;
     Player& player = MainProbe::player(app_);
     const LVector2i want{to.x - player.position.x, to.y - player.position.y};
     while (!(direction_vector(player.direction) == want)) {

@@ -14,7 +14,10 @@ namespace {
 
 const osg::Vec4 TROUGH(0.6f, 0.6f, 0.6f, 1);
 const osg::Vec4 RAISED(0.8f, 0.8f, 0.8f, 1);
-const osg::Vec4 ARROW(0.25f, 0.25f, 0.25f, 1);
+const osg::Vec4 MARK(0.25f, 0.25f, 0.25f, 1);
+constexpr double STEP = 0.01;  // an end button's step
+constexpr double PAGE = 0.1;   // the trough's page
+constexpr double BEVEL = 0.12;  // of the bar's width
 // Holding starts repeating after this, then acts once a frame.
 constexpr double REPEAT_DELAY = 0.3;
 constexpr double MIN_THUMB = 0.3;  // of the bar's width, so a long text keeps a thumb to grab
@@ -52,36 +55,37 @@ ScrollBar::ScrollBar(Application& app, const NodePath& parent, const std::string
       repeat_task_(unique_name("scroll-bar", "repeat")) {
   const double left = frame[0];
   const double right = frame[1];
-  const double width = right - left;
-  const double bevel = width * 0.12;
   make_flat_card(*this, "trough", left, right, frame[2], frame[3], TROUGH);
-  // The end buttons, each with a small arrow pointing the way it scrolls.
+  // The end buttons: square, raised, each with a small dark mark in its middle.
   const double middle = (left + right) / 2;
-  const double arrow = width * 0.22;
-  NodePath up = make_raised_card(*this, "up", left, right, frame[3] - width, frame[3], RAISED, bevel);
-  make_flat_card(up, "arrow", middle - arrow, middle + arrow, frame[3] - width / 2 - arrow / 2,
-                 frame[3] - width / 2 + arrow / 2, ARROW);
-  NodePath down =
-      make_raised_card(*this, "down", left, right, frame[2], frame[2] + width, RAISED, bevel);
-  make_flat_card(down, "arrow", middle - arrow, middle + arrow, frame[2] + width / 2 - arrow / 2,
-                 frame[2] + width / 2 + arrow / 2, ARROW);
+  const double mark = width() * 0.22;
+  const auto end_button = [&](const char* name, double bottom) {
+    const NodePath button =
+        make_raised_card(*this, name, left, right, bottom, bottom + width(), RAISED, width() * BEVEL);
+    const double centre = bottom + width() / 2;
+    make_flat_card(button, "mark", middle - mark, middle + mark, centre - mark / 2,
+                   centre + mark / 2, MARK);
+  };
+  end_button("up", frame[3] - width());
+  end_button("down", frame[2]);
   thumb_ = attach_new_node("thumb");
   place_thumb();
 }
 
 ScrollBar::~ScrollBar() { app_.task_mgr().remove(repeat_task_); }
 
-double ScrollBar::trough_top() const { return frame()[3] - (frame()[1] - frame()[0]); }
-double ScrollBar::trough_bottom() const { return frame()[2] + (frame()[1] - frame()[0]); }
+double ScrollBar::trough_top() const { return frame()[3] - width(); }
+double ScrollBar::trough_bottom() const { return frame()[2] + width(); }
 
 double ScrollBar::thumb_length() const {
   const double trough = std::max(trough_top() - trough_bottom(), 0.0);
-  return std::min(trough, std::max(trough * thumb_ratio_, (frame()[1] - frame()[0]) * MIN_THUMB));
+  return std::min(trough, std::max(trough * thumb_ratio_, width() * MIN_THUMB));
 }
 
+double ScrollBar::thumb_travel() const { return trough_top() - trough_bottom() - thumb_length(); }
+
 double ScrollBar::thumb_centre() const {
-  const double travel = trough_top() - trough_bottom() - thumb_length();
-  return trough_top() - thumb_length() / 2 - value_ * travel;
+  return trough_top() - thumb_length() / 2 - value_ * thumb_travel();
 }
 
 void ScrollBar::place_thumb() {
@@ -89,7 +93,7 @@ void ScrollBar::place_thumb() {
   thumb_.remove_node();
   const double half = thumb_length() / 2;
   thumb_ = make_raised_card(*this, "thumb", frame()[0], frame()[1], -half, half, RAISED,
-                            (frame()[1] - frame()[0]) * 0.12);
+                            width() * BEVEL);
   thumb_.set_z(thumb_centre());
 }
 
@@ -108,10 +112,9 @@ void ScrollBar::set_value(double value) {
 
 void ScrollBar::press(const osg::Vec2d& at) {
   pointer_z_ = at.y();
-  const double width = frame()[1] - frame()[0];
-  if (at.y() >= frame()[3] - width) {
+  if (at.y() >= trough_top()) {
     held_ = Held::up;
-  } else if (at.y() <= frame()[2] + width) {
+  } else if (at.y() <= trough_bottom()) {
     held_ = Held::down;
   } else if (std::abs(at.y() - thumb_centre()) <= thumb_length() / 2) {
     held_ = Held::thumb;
@@ -131,15 +134,15 @@ void ScrollBar::press(const osg::Vec2d& at) {
 void ScrollBar::step_held() {
   switch (held_) {
     case Held::up:
-      set_value(value_ - scroll_size_);
+      set_value(value_ - STEP);
       break;
     case Held::down:
-      set_value(value_ + scroll_size_);
+      set_value(value_ + STEP);
       break;
     case Held::trough:
       // Paging stops once the thumb lies under the pointer.
       if (std::abs(pointer_z_ - thumb_centre()) > thumb_length() / 2) {
-        set_value(value_ + (pointer_z_ < thumb_centre() ? page_size_ : -page_size_));
+        set_value(value_ + (pointer_z_ < thumb_centre() ? PAGE : -PAGE));
       }
       break;
     default:
@@ -150,7 +153,7 @@ void ScrollBar::step_held() {
 void ScrollBar::drag(const osg::Vec2d& at) {
   pointer_z_ = at.y();
   if (held_ != Held::thumb) return;
-  const double travel = trough_top() - trough_bottom() - thumb_length();
+  const double travel = thumb_travel();
   if (travel <= 0) return;
   const double centre = at.y() - grab_offset_;
   set_value((trough_top() - thumb_length() / 2 - centre) / travel);

@@ -10,7 +10,7 @@ namespace engine {
 
 // A vertical scroll bar: a trough with a raised thumb and a raised button at each end. Its
 // value runs from 0 (top) to 1 (bottom). Dragging the thumb moves the value with the pointer;
-// an end button steps by the scroll size and the trough beside the thumb pages toward the
+// an end button steps by a hundredth and the trough beside the thumb pages a tenth toward the
 // pointer, both again and again while held.
 class ScrollBar : public Widget {
  public:
@@ -27,10 +27,8 @@ class ScrollBar : public Widget {
   void set_wheel_handler(std::function<void(int)> handler) { on_wheel_ = std::move(handler); }
   // The thumb's share of the trough: the visible part of what is scrolled.
   void set_thumb_ratio(double ratio);
-  double scroll_size() const { return scroll_size_; }
   // Where the thumb's centre lies, in the z of the bar's parent.
   double thumb_centre() const;
-  double page_size() const { return page_size_; }
 
   void press(const osg::Vec2d& at) override;
   void drag(const osg::Vec2d& at) override;
@@ -38,17 +36,18 @@ class ScrollBar : public Widget {
   void wheel(int steps) override;
 
  private:
-  // The trough between the end buttons, and the thumb's centre for the current value.
+  // The bar's width, which is also each square end button's height.
+  double width() const { return frame()[1] - frame()[0]; }
+  // The trough between the end buttons, and how far the thumb's centre moves over 0..1.
   double trough_top() const;
   double trough_bottom() const;
   double thumb_length() const;
+  double thumb_travel() const;
   void place_thumb();
   // One repeated action while the left button is held.
   void step_held();
 
   double value_ = 0.0;
-  double scroll_size_ = 0.01;
-  double page_size_ = 0.1;
   double thumb_ratio_ = 1.0;
   NodePath thumb_;
   std::function<void()> on_change_;

@@ -13,13 +13,11 @@ const osg::Vec4 INK(0, 0, 0, 1);
 constexpr double MARGIN = 0.1;
 constexpr double DESCENT = 0.3;  // of a line, below the baseline
 
-bool is_lead_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
 // The byte offset where code point `index` starts (the end for index == count).
 std::size_t byte_offset(const std::string& utf8, std::size_t index) {
   std::size_t seen = 0;
   for (std::size_t at = 0; at < utf8.size(); ++at) {
-    if (is_lead_byte(utf8[at]) && seen++ == index) return at;
+    if (is_utf8_lead_byte(utf8[at]) && seen++ == index) return at;
   }
   return utf8.size();
 }

@@ -8,10 +8,7 @@
 namespace engine {
 
 std::size_t count_code_points(const std::string& utf8) {
-  // Each character has one lead byte; the rest are 10xxxxxx.
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), is_utf8_lead_byte));
 }
 
 TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)

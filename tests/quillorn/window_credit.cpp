@@ -25,10 +25,7 @@ using testing_support::WorkingDirectory;
 // Window pixel of a point in the panel's own units, with the panel at the bottom-left corner
 // of the 800 x 600 window (its lower-left corner 0.02 in from both edges).
 std::pair<int, int> panel_pixel(double x, double z) {
-  const double layer_x = -4.0 / 3.0 + 0.02 + x;
-  const double layer_z = -1.0 + 0.02 + z;
-  return {static_cast<int>((layer_x / (4.0 / 3.0) + 1.0) * 400.0),
-          static_cast<int>((1.0 - layer_z) * 300.0)};
+  return testing_support::layer_pixel(-4.0 / 3.0 + 0.02 + x, -1.0 + 0.02 + z);
 }
 
 class WindowCredit : public ::testing::Test {

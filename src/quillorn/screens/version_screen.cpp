@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/card_maker.h"
@@ -13,8 +14,12 @@ namespace {
 const osg::Vec4 WHITE(1, 1, 1, 1);
 // How far one step of the wheel or the keys scrolls, in layer units of text.
 constexpr double SCROLL_STEP_HEIGHT = 0.068;
-const char* const SCROLL_EVENTS[] = {"wheel_up",   "wheel_down",        "arrow_up",
-                                     "arrow_down", "arrow_up-repeat",   "arrow_down-repeat"};
+// The events that scroll a line, and which way: +1 toward earlier lines.
+const struct {
+  const char* event;
+  int direction;
+} SCROLL_EVENTS[] = {{"wheel_up", 1},        {"wheel_down", -1},        {"arrow_up", 1},
+                     {"arrow_down", -1},     {"arrow_up-repeat", 1},    {"arrow_down-repeat", -1}};
 
 // Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past
 // U+10FFFF.
@@ -174,19 +179,16 @@ void VersionScreen::unstash(Callback on_clicked) {
   const double step = _step();
   engine::Messenger& messenger = _base.messenger();
   const void* frame = _scrolled_frame.get();
-  messenger.accept(frame, "wheel_up", [this, step] { _scroll(step); });
-  messenger.accept(frame, "wheel_down", [this, step] { _scroll(-step); });
-  messenger.accept(frame, "arrow_up", [this, step] { _scroll(step); });
-  messenger.accept(frame, "arrow_up-repeat", [this, step] { _scroll(step); });
-  messenger.accept(frame, "arrow_down", [this, step] { _scroll(-step); });
-  messenger.accept(frame, "arrow_down-repeat", [this, step] { _scroll(-step); });
+  for (const auto& [event, direction] : SCROLL_EVENTS) {
+    messenger.accept(frame, event, [this, amount = direction * step] { _scroll(amount); });
+  }
   messenger.accept(&_base, "mouse1", on_clicked);
   messenger.accept(&_base, "enter", on_clicked);
   engine::NodePath::unstash();
 }
 
 void VersionScreen::stash() {
-  for (const char* event : SCROLL_EVENTS) _base.messenger().ignore(_scrolled_frame.get(), event);
+  for (const auto& scroll : SCROLL_EVENTS) _base.messenger().ignore(_scrolled_frame.get(), scroll.event);
   _base.messenger().ignore(&_base, "mouse1");
   _base.messenger().ignore(&_base, "enter");
   engine::NodePath::stash();

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/image.h"
@@ -18,7 +18,7 @@ namespace quillorn {
 
 struct VersionScreenLayout {
   double product_name_scale = 0.14;
-  osg::Vec4 bg_color = osg::Vec4(0, 0, 0, 0.7f);
+  osg::Vec4 bg_color = SCREEN_DARK;
   double image_scale = 0.32;
   double license_text_scale = 0.04;
   double line_height = 0.062;

@@ -99,6 +99,15 @@ void Application::build_scene_graph() {
   camera_upper_->addChild(upper2d_.node());
   draw_in_scene_graph_order(upper2d_);
   root_->addChild(camera_upper_.get());
+  upper2d_cache_ = std::make_unique<LayerCache>(*root_, *camera_upper_, *upper2d_.node());
+
+  camera_live_ = make_2d_camera(2, false);
+  live2d_ = NodePath("live2d");
+  camera_live_->addChild(live2d_.node());
+  draw_in_scene_graph_order(live2d_);
+  root_->addChild(camera_live_.get());
+  live2d_bottom_left_ = live2d_.attach_new_node("live2d_bottom_left");
+  live2d_bottom_left_.set_pos(-ASPECT_X, 0.0, -1.0);
 
   mouse_watcher_ = std::make_unique<MouseWatcher>(std::vector<NodePath>{upper2d_, aspect2d_},
                                                   ASPECT_X);
@@ -214,9 +223,20 @@ void Application::step_frame() {
   sfx_manager_.update();
 }
 
+unsigned long Application::glyph_revision() const {
+  unsigned long revision = 0;
+  for (osgText::Font* font : {default_font_.get(), osgText::Font::getDefaultFont().get()}) {
+    if (!font) continue;
+    for (const auto& texture : font->getGlyphTextureList()) {
+      revision += 1 + (texture->getImage() ? texture->getImage()->getModifiedCount() : 0);
+    }
+  }
+  return revision;
+}
+
 unsigned long Application::picture_revision() const {
   return render_.node()->revision + aspect2d_.node()->revision + upper2d_.node()->revision +
-         lens_.revision() + background_revision_;
+         live2d_.node()->revision + lens_.revision() + background_revision_;
 }
 
 void Application::dispatch(const std::string& name) {
@@ -275,7 +295,11 @@ void Application::draw() {
   cam->setViewMatrix(view);
   cam->setClearColor(background_);
   update_light_uniforms(view);
+  upper2d_cache_->prepare(upper2d_.node()->revision + glyph_revision(),
+                          static_cast<int>(viewport->width()),
+                          static_cast<int>(viewport->height()));
   viewer_->frame(clock_.get_frame_time());
+  upper2d_cache_->finish();
 }
 
 void Application::update_light_uniforms(const osg::Matrixd& view) {

@@ -17,6 +17,7 @@
 
 #include "engine/audio.h"
 #include "engine/clock_object.h"
+#include "engine/layer_cache.h"
 #include "engine/mouse_watcher.h"
 #include "engine/lens.h"
 #include "engine/loader.h"
@@ -125,6 +126,12 @@ class Application {
   const NodePath& a2d_bottom_left() const { return a2d_bottom_left_; }
   const NodePath& a2d_bottom_right() const { return a2d_bottom_right_; }
   const NodePath& a2d_bottom_center() const { return a2d_bottom_center_; }
+  // While upper2d stays unchanged it is drawn from pictures of it (see LayerCache): what
+  // changes nearly every frame, such as a running clock, belongs in live2d instead, the
+  // 2D layer drawn last, with an anchor at the bottom left.
+  LayerCache& upper2d_cache() { return *upper2d_cache_; }
+  const NodePath& live2d() const { return live2d_; }
+  const NodePath& live2d_bottom_left() const { return live2d_bottom_left_; }
   // The camera: +y forward, +z up; place it like any node.
   const NodePath& camera() const { return camera_; }
   Lens& lens() { return lens_; }
@@ -169,6 +176,9 @@ class Application {
   void dispatch_text(const std::string& utf8);
   void draw();
   void update_light_uniforms(const osg::Matrixd& view);
+  // Changes to the glyph textures of the fonts in use: a new glyph rewrites a texture that
+  // text already in upper2d's pictures was drawn from, so they are taken again.
+  unsigned long glyph_revision() const;
   // Changes to anything drawn, summed over the scene roots, the lens and the background.
   unsigned long picture_revision() const;
 
@@ -180,6 +190,8 @@ class Application {
   osg::ref_ptr<osg::Group> root_;
   osg::ref_ptr<osg::Camera> camera2d_;
   osg::ref_ptr<osg::Camera> camera_upper_;
+  osg::ref_ptr<osg::Camera> camera_live_;
+  std::unique_ptr<LayerCache> upper2d_cache_;
   NodePath render_;
   NodePath aspect2d_;
   NodePath upper2d_;
@@ -188,6 +200,8 @@ class Application {
   NodePath a2d_bottom_left_;
   NodePath a2d_bottom_right_;
   NodePath a2d_bottom_center_;
+  NodePath live2d_;
+  NodePath live2d_bottom_left_;
   NodePath camera_;
   Lens lens_;
   osg::Vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};

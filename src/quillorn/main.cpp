@@ -107,7 +107,8 @@ void Main::_create_panels() {
                      "[G]: ギブアップ\n"
                      "[Esc]: 終了");
   _elapsed_time_panel =
-      make(a2d_bottom_left(), "elapsed_time_panel",
+      // Its text changes every frame: kept out of the layer drawn from pictures.
+      make(live2d_bottom_left(), "elapsed_time_panel",
            {{0.35, 0.04}, {-0.28, 0.28, 0.0, 0.18}, 0.1, {0.0, 0.06}, TextAlign::center},
            timespan_to_string(0.0, false, 2, 1));
   _compass_text =

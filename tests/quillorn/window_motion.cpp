@@ -1,8 +1,11 @@
-// Leaving out what the camera cannot see, and drawing the walls nearest first, must not
-// change the picture in motion: every frame of real turns and steps, driven by key events,
-// drawn as the game draws it and with everything in the order it was merged, must agree.
+// Leaving out what the camera cannot see, drawing the walls nearest first and drawing the
+// still panels from pictures of them must not change the picture in motion: every frame of
+// real turns and steps, driven by key events, drawn as the game draws it, with the panels
+// drawn anew and with everything in the order it was merged, must agree.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "support/main_probe.h"
 #include "support/maze_walk.h"
@@ -36,6 +39,10 @@ class MotionSight : public ::testing::TestWithParam<MotionCase> {
     }
     return differing;
   }
+  static bool same_bytes(const osg::Image& a, const osg::Image& b) {
+    return a.getTotalSizeInBytes() == b.getTotalSizeInBytes() &&
+           std::memcmp(a.data(), b.data(), a.getTotalSizeInBytes()) == 0;
+  }
 };
 
 TEST_P(MotionSight, EveryFrameOfTurnsAndStepsIsDrawnWhole) {
@@ -52,14 +59,26 @@ TEST_P(MotionSight, EveryFrameOfTurnsAndStepsIsDrawnWhole) {
 
   int frames = 0;
   int worst = 0;
+  int replayed = 0;
   const auto compare_this_frame = [&] {
     const auto culled = app.screenshot();
+    replayed += app.upper2d_cache().replaying() ? 1 : 0;
+    app.upper2d_cache().set_enabled(false);
+    const auto panels_drawn = app.screenshot();
     MainProbe::set_sight_tests(app, false);
     MainProbe::set_wall_order(app, engine::BatchOrder::as_merged);
     const auto full = app.screenshot();
     MainProbe::set_sight_tests(app, true);
     MainProbe::set_wall_order(app, engine::BatchOrder::nearest_first);
-    ASSERT_TRUE(culled && full);
+    app.upper2d_cache().set_enabled(true);
+    ASSERT_TRUE(culled && panels_drawn && full);
+    // The pictures of the panels are exact: not one bit may differ.
+    if (!same_bytes(*culled, *panels_drawn)) {
+      ADD_FAILURE() << "panels from pictures differ in frame " << frames;
+      testing_support::save_screenshot(*culled, std::string("motion_panels_") + GetParam().name);
+      testing_support::save_screenshot(*panels_drawn,
+                                       std::string("motion_panels_drawn_") + GetParam().name);
+    }
     // Where a wall's foot meets the floor, equal depths let either surface win a pixel or two.
     const int differing = differing_pixels(*culled, *full);
     if (differing > worst) {
@@ -100,6 +119,8 @@ TEST_P(MotionSight, EveryFrameOfTurnsAndStepsIsDrawnWhole) {
   }
   ASSERT_NO_FATAL_FAILURE(act(SDLK_DOWN));  // and a step back
   EXPECT_GE(frames, 150);
+  // The panels stay still while walking: after the first few frames, all come from pictures.
+  EXPECT_GE(replayed, frames - 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <osg/Camera>
+#include <osg/Geode>
+#include <osg/Geometry>
+#include <osg/Image>
+#include <osg/Switch>
+#include <osg/Texture2D>
+#include <vector>
+
+namespace engine {
+
+// Draws a 2D layer that has stopped changing from pictures of it instead of drawing its text
+// again: a software renderer filters every glyph texel by texel, frame after frame, while the
+// maze moves beneath.
+//
+// The pictures give the very same pixels over any background. Picture k holds, per pixel,
+// the k-th fragment the layer drew there (routed by a stencil count, blending off), stored as
+// the 8 bits the blend itself rounds a fragment to. Replayed in order with the layer's
+// blending, each pixel goes through the same blends with the same values as when drawn.
+//
+// Once the layer's revision stays put for a frame, the layer is drawn as it is while, one per
+// drawn frame, its fragments are counted (the most at any pixel is the pictures needed) and
+// the pictures taken; then the replay takes over. A change to the layer or to the window's
+// size starts again.
+class LayerCache {
+ public:
+  // Fragments deeper than this at some pixel: the layer is drawn as it is until it changes.
+  static constexpr int MAX_PICTURES = 8;
+
+  // `camera` draws `layer`, blending source alpha over the rest. The cache puts itself
+  // between the two and hangs its capture cameras below `scene_root`.
+  LayerCache(osg::Group& scene_root, osg::Camera& camera, osg::Node& layer);
+
+  // Before a frame is drawn. `revision` changes whenever anything in the layer does.
+  void prepare(unsigned long revision, int width, int height);
+  // After the frame is drawn: looks at the picture taken, if any.
+  void finish();
+
+  // Off, the layer is drawn as it is every frame; the pictures taken are kept.
+  void set_enabled(bool enabled) { enabled_ = enabled; }
+  // Whether this frame's layer comes from the pictures.
+  bool replaying() const { return enabled_ && complete_; }
+  // Pictures the replay draws from (0 for an empty layer).
+  int pictures() const { return complete_ ? needed_ : 0; }
+
+ private:
+  struct Picture {
+    osg::ref_ptr<osg::Camera> capture;
+    osg::ref_ptr<osg::Image> image;
+    osg::ref_ptr<osg::Texture2D> texture;
+  };
+
+  void restart();
+  // A camera drawing the layer (and `after` it, if given) into `image` with `routing`.
+  osg::ref_ptr<osg::Camera> make_capture(int order, osg::Image* image, osg::StateSet* routing,
+                                         osg::Node* after);
+  osg::ref_ptr<osg::Image> make_image() const;
+  Picture& picture(int k);
+  osg::Camera& counter();
+  // Replay geometry over the parts of picture k where a fragment was stored.
+  osg::ref_ptr<osg::Geometry> replay_geometry(int k) const;
+  // Layer coordinates of a window corner, through the layer camera's matrices.
+  osg::Vec3 corner(int x, int y) const;
+
+  osg::ref_ptr<osg::Group> scene_root_;
+  osg::ref_ptr<osg::Camera> camera_;
+  osg::ref_ptr<osg::Node> layer_;
+  osg::ref_ptr<osg::Switch> switch_;
+  osg::ref_ptr<osg::Geode> replay_;
+  osg::ref_ptr<osg::StateSet> capture_state_;
+  std::vector<Picture> pictures_;
+  osg::ref_ptr<osg::Camera> counter_;
+  osg::ref_ptr<osg::Image> counts_;
+
+  bool enabled_ = true;
+  bool seen_ = false;  // a frame has been drawn at this revision and size
+  unsigned long revision_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int needed_ = -1;       // the most fragments at a pixel; -1 until counted
+  int taken_ = 0;         // pictures complete
+  int capturing_ = -1;    // the picture being taken this frame
+  bool counting_ = false;  // the fragments are being counted this frame
+  bool complete_ = false;
+  bool too_deep_ = false;
+};
+
+}  // namespace engine

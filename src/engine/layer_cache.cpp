@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <osg/BlendFunc>
 #include <osg/ColorMask>
 #include <osg/Program>
@@ -184,6 +185,7 @@ void LayerCache::prepare(unsigned long revision, int width, int height) {
     counter_ = nullptr;
     width_ = width;
     height_ = height;
+    replay_->getStateSet()->getOrCreateUniform("height", osg::Uniform::INT)->set(height_);
     seen_ = false;
   }
   if (!seen_ || revision != revision_) {
@@ -192,21 +194,19 @@ void LayerCache::prepare(unsigned long revision, int width, int height) {
     seen_ = true;
     restart();
   } else if (enabled_ && !complete_ && !too_deep_ && width_ > 0 && height_ > 0) {
-    osg::Camera& capture = needed_ < 0 ? counter() : *picture(taken_).capture;
-    counting_ = needed_ < 0;
-    capturing_ = counting_ ? -1 : taken_;
+    capture_ = needed_ < 0 ? Capture::count : Capture::picture;
+    osg::Camera& capture = capture_ == Capture::count ? counter() : *picture(taken_).capture;
     capture.setProjectionMatrix(camera_->getProjectionMatrix() * UPSIDE_DOWN);
     capture.setViewMatrix(camera_->getViewMatrix());
     capture.setNodeMask(~0u);
   }
-  replay_->getStateSet()->getOrCreateUniform("height", osg::Uniform::INT)->set(height_);
   switch_->setValue(0, !replaying());
   switch_->setValue(1, replaying());
 }
 
 void LayerCache::finish() {
-  if (counting_) {
-    counting_ = false;
+  const Capture took = std::exchange(capture_, Capture::none);
+  if (took == Capture::count) {
     counter_->setNodeMask(0);
     const unsigned char* texel = counts_->data();
     int most = 0;
@@ -218,9 +218,8 @@ void LayerCache::finish() {
     complete_ = needed_ == 0;
     return;
   }
-  if (capturing_ < 0) return;
-  Picture& taken = pictures_[capturing_];
-  capturing_ = -1;
+  if (took == Capture::none) return;
+  Picture& taken = pictures_[taken_];
   taken.capture->setNodeMask(0);
   taken.image->dirty();
   // A picture of fragments that all have alpha 0 draws nothing.

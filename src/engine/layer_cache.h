@@ -80,8 +80,8 @@ class LayerCache {
   int height_ = 0;
   int needed_ = -1;       // the most fragments at a pixel; -1 until counted
   int taken_ = 0;         // pictures complete
-  int capturing_ = -1;    // the picture being taken this frame
-  bool counting_ = false;  // the fragments are being counted this frame
+  // What the frame being drawn takes: nothing, the count, or picture taken_.
+  enum class Capture { none, count, picture } capture_ = Capture::none;
   bool complete_ = false;
   bool too_deep_ = false;
 };

@@ -11,30 +11,50 @@ SANITIZE_DIR ?= build-sanitize
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+# What a packager builds: the Release type with Debian's hardening flags, installed under /usr,
+# every source compiled on its own.
 RELEASE_DIR ?= build-release
+RELEASE_ENV := DEB_BUILD_MAINT_OPTIONS=hardening=+all CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+RELEASE_CMAKE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DQUILLORN_UNITY_BUILD=OFF $(CMAKE_ARGS)
 
-.PHONY: all deps build run test bench profile assets sanitize release clean
+.PHONY: all deps deps-test deps-package deps-dev build build-all run test bench profile assets \
+  sanitize release package check-package clean
 
 all: build
 
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh play
+deps-test:
+	bash scripts/install-deps.sh test
+deps-package:
+	bash scripts/install-deps.sh package
+deps-dev:
+	bash scripts/install-deps.sh dev
 
+# A new build folder builds the game alone; the test targets turn the tests on in it.
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_TESTS=OFF $(CMAKE_ARGS)
 
+# The game alone.
 build: deps $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target quillorn
 
 run: build
 	$(BUILD_DIR)/quillorn
 
-test: build
+# The game, every test tier and the benchmarks.
+build-all: deps-test $(BUILD_DIR)/CMakeCache.txt
+	cmake -S . -B $(BUILD_DIR) -DQUILLORN_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build-all
 	cd $(BUILD_DIR) && ctest --output-on-failure -L 'unit|scene'
 	cd $(BUILD_DIR) && $(XVFB) ctest --output-on-failure -L window
 
 # All three tiers built with the address and undefined-behaviour sanitizers.
-sanitize: deps
+sanitize: deps-test
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORN_SANITIZE=ON $(CMAKE_ARGS)
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -L 'unit|scene'
@@ -42,15 +62,26 @@ sanitize: deps
 	# renderer's threads wind down, after the test has passed: such a test is run once more.
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -L window --repeat until-pass:2
 
-# What a packager builds: the Release type, then the pure-logic tier on it.
-release: deps
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+# The packager's build, then the pure-logic tier on it.
+release: deps-test
+	$(RELEASE_ENV) $(RELEASE_CMAKE)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	cd $(RELEASE_DIR) && ctest --output-on-failure -L unit
 
+# The Debian package, from the packager's build: build-release/quillorn_*.deb.
+package: deps-package
+	$(RELEASE_ENV) $(RELEASE_CMAKE)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target quillorn compressed_docs
+	rm -f $(RELEASE_DIR)/quillorn_*.deb
+	cd $(RELEASE_DIR) && cpack -G DEB
+
+# The package checked as a distribution would, then played from its files under Xvfb.
+check-package: package
+	bash scripts/check-package.sh $(RELEASE_DIR)/quillorn_*.deb
+
 # Each frame benchmark, each walk and the still title's CPU sample in a process of its own:
 # see bench/bench_frames.cpp.
-bench: build
+bench: build-all
 	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='-(BM_FrameTime|BM_StillTitleCpu|BM_Walk)'
 	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter=BM_StillTitleCpu | grep BM_
 	for view in 0 1 2 3 4; do for maze in 1 2 3; do \
@@ -67,15 +98,15 @@ bench: build
 # its work is counted: a figure that, unlike frame times, does not move with the machine's load.
 WALK ?= size:0/location:1
 PROFILE_FRAMES ?= 40
-profile: build
+profile: deps-dev build-all
 	rm -f $(BUILD_DIR)/callgrind.walk*
 	$(XVFB) env LP_NUM_THREADS=0 QUILLORN_PROFILE_FRAMES=$(PROFILE_FRAMES) valgrind --tool=callgrind \
 	  --instr-atstart=no --callgrind-out-file=$(CURDIR)/$(BUILD_DIR)/callgrind.walk \
 	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_Walk|Collected'
 	callgrind_annotate $(BUILD_DIR)/callgrind.walk.1 | sed -n '/PROGRAM TOTALS/,+20p'
 
-assets: deps
-	/usr/bin/python3 tools/assetgen/make_all.py assets
+assets: deps-dev
+	/usr/bin/python3 tools/assetgen/make_all.py assets dist/icons
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(RELEASE_DIR)

@@ -1,20 +1,45 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the game, the tests and the benchmarks need.
-# Safe to run again: packages already present are skipped without touching apt.
+# Installs the Debian packages one kind of work needs, and nothing more:
+#
+#   install-deps.sh play      build and play the game (the default)
+#   install-deps.sh test      play, plus the test frameworks, the benchmarks and Xvfb
+#   install-deps.sh package   test, plus what builds and checks the .deb
+#   install-deps.sh dev       test, plus what regenerates the assets and profiles a walk
+#
+# Safe to run again: when every package is present, apt is not touched at all.
 set -euo pipefail
 
-PACKAGES=(
+PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libopenscenegraph-dev openscenegraph
-  libassimp-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev mesa-utils
-  xvfb xauth x11-utils
+  libopenscenegraph-dev libassimp-dev nlohmann-json3-dev
+  libgl1-mesa-dev libgl1-mesa-dri
   fonts-vlgothic
+)
+TEST=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth
+)
+# dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies; the rest check it and
+# play it under Xvfb.
+PACKAGE=(
+  dpkg-dev file lintian desktop-file-utils appstream xdotool
+)
+DEV=(
   python3 python3-pil python3-numpy lame
   valgrind
 )
+
+case "${1:-play}" in
+  play) PACKAGES=("${PLAY[@]}") ;;
+  test) PACKAGES=("${PLAY[@]}" "${TEST[@]}") ;;
+  package) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${PACKAGE[@]}") ;;
+  dev) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${DEV[@]}") ;;
+  *)
+    echo "usage: $0 [play|test|package|dev]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -22,7 +22,7 @@ std::vector<fs::path> Loader::default_search_path() {
     const fs::path dir = exe.parent_path();
     result.push_back(dir / "assets");
     result.push_back(dir.parent_path() / "assets");
-    result.push_back(dir.parent_path() / "share" / "quillorn");
+    result.push_back((dir / QUILLORN_DATA_DIR_FROM_PROGRAM).lexically_normal());
   }
   result.emplace_back(QUILLORN_INSTALLED_DATA_DIR);
   result.push_back(fs::current_path(error));

@@ -22,7 +22,8 @@ class Loader {
   explicit Loader(std::vector<std::filesystem::path> search_path);
 
   // Next to the executable (its "assets" folder, then "../assets" for the build tree), the
-  // installed data folder, then the working directory.
+  // installed data folder as seen from the installed program (so a moved tree still finds
+  // it), the installed data folder, then the working directory.
   static std::vector<std::filesystem::path> default_search_path();
 
   const std::vector<std::filesystem::path>& search_path() const { return search_path_; }

@@ -15,12 +15,10 @@ namespace {
 const osg::Vec4 TROUGH(0.6f, 0.6f, 0.6f, 1);
 const osg::Vec4 RAISED(0.8f, 0.8f, 0.8f, 1);
 const osg::Vec4 MARK(0.25f, 0.25f, 0.25f, 1);
-constexpr double STEP = 0.01;  // an end button's step
-constexpr double PAGE = 0.1;   // the trough's page
-constexpr double BEVEL = 0.12;  // of the bar's width
-// Holding starts repeating after this, then acts once a frame.
-constexpr double REPEAT_DELAY = 0.3;
-constexpr double MIN_THUMB = 0.3;  // of the bar's width, so a long text keeps a thumb to grab
+constexpr double STEP = 0.01;       // an end button's step
+constexpr double PAGE = 0.1;        // the trough's page
+constexpr double BAR_BEVEL = 0.12;  // of the bar's width
+constexpr double MIN_THUMB = 0.3;   // of the bar's width, so a long text keeps a thumb to grab
 
 // Each frame, fits a scissor rectangle to a local-space area as it lies in the window.
 class ClipToArea : public osg::NodeCallback {
@@ -28,8 +26,7 @@ class ClipToArea : public osg::NodeCallback {
   ClipToArea(osg::Scissor* scissor, const osg::Vec4& area) : scissor_(scissor), area_(area) {}
   void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
     if (auto* cull = dynamic_cast<osgUtil::CullVisitor*>(visitor)) {
-      const osg::Matrixd to_window = *cull->getModelViewMatrix() *
-                                     *cull->getProjectionMatrix() *
+      const osg::Matrixd to_window = *cull->getModelViewMatrix() * *cull->getProjectionMatrix() *
                                      cull->getViewport()->computeWindowMatrix();
       const osg::Vec3d low = osg::Vec3d(area_[0], 0, area_[2]) * to_window;
       const osg::Vec3d high = osg::Vec3d(area_[1], 0, area_[3]) * to_window;
@@ -51,8 +48,7 @@ class ClipToArea : public osg::NodeCallback {
 
 ScrollBar::ScrollBar(Application& app, const NodePath& parent, const std::string& name,
                      const osg::Vec4& frame)
-    : Widget(app, parent, name, frame),
-      repeat_task_(unique_name("scroll-bar", "repeat")) {
+    : Widget(app, parent, name, frame), repeat_task_(unique_name("scroll-bar", "repeat")) {
   const double left = frame[0];
   const double right = frame[1];
   make_flat_card(*this, "trough", left, right, frame[2], frame[3], TROUGH);
@@ -60,8 +56,8 @@ ScrollBar::ScrollBar(Application& app, const NodePath& parent, const std::string
   const double middle = (left + right) / 2;
   const double mark = width() * 0.22;
   const auto end_button = [&](const char* name, double bottom) {
-    const NodePath button =
-        make_raised_card(*this, name, left, right, bottom, bottom + width(), RAISED, width() * BEVEL);
+    const NodePath button = make_raised_card(*this, name, left, right, bottom, bottom + width(),
+                                             RAISED, width() * BAR_BEVEL);
     const double centre = bottom + width() / 2;
     make_flat_card(button, "mark", middle - mark, middle + mark, centre - mark / 2,
                    centre + mark / 2, MARK);
@@ -93,7 +89,7 @@ void ScrollBar::place_thumb() {
   thumb_.remove_node();
   const double half = thumb_length() / 2;
   thumb_ = make_raised_card(*this, "thumb", frame()[0], frame()[1], -half, half, RAISED,
-                            width() * BEVEL);
+                            width() * BAR_BEVEL);
   thumb_.set_z(thumb_centre());
 }
 
@@ -124,7 +120,7 @@ void ScrollBar::press(const osg::Vec2d& at) {
     held_ = Held::trough;
   }
   step_held();
-  const double repeat_from = app_.clock().get_frame_time() + REPEAT_DELAY;
+  const double repeat_from = app_.clock().get_frame_time() + HOLD_REPEAT_DELAY;
   app_.task_mgr().add(repeat_task_, [this, repeat_from] {
     if (app_.clock().get_frame_time() >= repeat_from) step_held();
     return TaskStatus::cont;

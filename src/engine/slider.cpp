@@ -10,9 +10,7 @@ namespace engine {
 
 namespace {
 
-// Paging starts repeating after this hold, then goes on once a frame.
-constexpr double REPEAT_DELAY = 0.3;
-constexpr double BEVEL = 0.015;
+constexpr double THUMB_BEVEL = 0.015;
 
 }  // namespace
 
@@ -28,7 +26,7 @@ Slider::Slider(Application& app, const NodePath& parent, const std::string& name
   const double trough_half = FRAME_HALF_HEIGHT / 4;
   make_flat_card(*this, "trough", -1, 1, -trough_half, trough_half, trough_color);
   thumb_ = make_raised_card(*this, "thumb", -THUMB_HALF_WIDTH, THUMB_HALF_WIDTH,
-                            -FRAME_HALF_HEIGHT, FRAME_HALF_HEIGHT, thumb_color, BEVEL);
+                            -FRAME_HALF_HEIGHT, FRAME_HALF_HEIGHT, thumb_color, THUMB_BEVEL);
   thumb_.set_x(thumb_x(value_));
   app_.messenger().accept(this, adjust_event_, [this] {
     if (command_) command_();
@@ -66,7 +64,7 @@ void Slider::press(const osg::Vec2d& at) {
   }
   pointer_x_ = at.x();
   page_toward_pointer(true);
-  const double repeat_from = app_.clock().get_frame_time() + REPEAT_DELAY;
+  const double repeat_from = app_.clock().get_frame_time() + HOLD_REPEAT_DELAY;
   app_.task_mgr().add(repeat_task_, [this, repeat_from] {
     if (app_.clock().get_frame_time() >= repeat_from) page_toward_pointer(false);
     return TaskStatus::cont;

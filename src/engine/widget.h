@@ -11,6 +11,9 @@ namespace engine {
 
 class Application;
 
+// A held button or page click starts repeating after this hold, then acts once a frame.
+inline constexpr double HOLD_REPEAT_DELAY = 0.3;
+
 // An active element of a 2D layer: while the pointer is over its region (its frame, in its
 // own coordinates) it takes the mouse buttons and the wheel for itself, so they do not reach
 // the window-wide handlers. A stashed or hidden widget takes nothing.

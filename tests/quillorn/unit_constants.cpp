@@ -32,6 +32,9 @@ TEST(Constants, TurnsStayInRange) {
   EXPECT_EQ(turn(Direction::SOUTH, -6), Direction::NORTH);
 }
 
+// The package is versioned from the build; the version screen shows the game's constant.
+TEST(Constants, VersionIsThePackagesVersion) { EXPECT_EQ(VERSION, QUILLORN_PROJECT_VERSION); }
+
 TEST(Constants, EnumFromIntRejectsOutsideValues) {
   EXPECT_EQ(enum_from_int<MapSize>(3), MapSize::LARGE);
   EXPECT_FALSE(enum_from_int<MapSize>(4));

@@ -28,8 +28,16 @@ LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
 OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE
 SOFTWARE.
 
-The music and sound effects are credited on screen while they play; they belong
-to their authors and are used under the terms of the sites named there.
+Every picture, model and texture of the game and its ten sounds (the music and
+the effects under sounds/) are made by the game's own generators in
+tools/assetgen/ and fall under the licence above.
+
+While a sound plays, the dark strip in a corner names the piece of music or the
+effect that the game was scored for and the site that publishes it
+(DOVA-SYNDROME, https://dova-s.jp/, or 魔王魂, https://maou.audio/). The bundled
+sounds are not those pieces: they are the generators' stand-ins under the same
+file names. A player who downloads the pieces from those sites, under the sites'
+own terms, may put them into the game's sounds/ folder under the same names.
 """
 
 

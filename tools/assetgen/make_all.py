@@ -1,4 +1,5 @@
-"""Regenerates every committed asset under the folder given (default: assets)."""
+"""Regenerates every committed asset under the folder given (default: assets), and the
+desktop icons under the second folder given (default: dist/icons)."""
 import sys
 from pathlib import Path
 
@@ -15,7 +16,9 @@ import textures  # noqa: E402
 
 def main() -> None:
     out_dir = Path(sys.argv[1] if len(sys.argv) > 1 else "assets")
+    icon_dir = Path(sys.argv[2] if len(sys.argv) > 2 else "dist/icons")
     make_icon.main(out_dir)
+    make_icon.desktop_icons(icon_dir)
     textures.main(out_dir)
     models.main(out_dir)
     images.main(out_dir)

@@ -1,5 +1,5 @@
-"""The window icon (a round maze badge with a path leading to a goal flag) and the link
-cursor (a pointing hand)."""
+"""The window icon (a round maze badge with a path leading to a goal flag), the same badge
+for the desktop's icon theme, and the link cursor (a pointing hand)."""
 import struct
 import sys
 from pathlib import Path
@@ -78,6 +78,13 @@ def draw_hand(size: int) -> Image.Image:
     shape(1.3, (20, 20, 30, 255))
     shape(0.0, (255, 255, 255, 255))
     return img.resize((size, size), Image.LANCZOS)
+
+
+def desktop_icons(icon_dir: Path) -> None:
+    """The badge at the sizes a desktop's icon theme asks for."""
+    icon_dir.mkdir(parents=True, exist_ok=True)
+    for size in (48, 64, 128, 256):
+        draw_icon(size).save(icon_dir / f"quillorn-{size}.png", optimize=True)
 
 
 def main(out_dir: Path) -> None:

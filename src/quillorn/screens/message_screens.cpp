@@ -9,7 +9,6 @@ namespace quillorn {
 
 namespace {
 
-const osg::Vec4 WHITE(1, 1, 1, 1);
 constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
 
 }  // namespace

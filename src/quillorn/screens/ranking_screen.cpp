@@ -6,19 +6,18 @@ namespace quillorn {
 
 namespace {
 
-const osg::Vec4 WHITE(1, 1, 1, 1);
 const osg::Vec4 PLAYED(1, 1, 0.3f, 1);
 
 const std::array<const char*, 4> SIZE_NAMES = {"elementary", "small", "medium", "large"};
 
 // Upper row with hints, lower row without; left column above ground, right underground.
-struct Block {
+struct RecordBlock {
   const char* suffix;
   const char* title;
   double x;
   double z;
 };
-const std::array<Block, RankingScreen::BLOCK_COUNT> BLOCKS = {{
+const std::array<RecordBlock, RankingScreen::BLOCK_COUNT> BLOCKS = {{
     {"_0_0", "■ 地上迷路 / ヒントあり", -1.2, -0.07},
     {"_1_0", "■ 地下迷路 / ヒントあり", 0.1, -0.07},
     {"_0_1", "■ 地上迷路 / ヒントなし", -1.2, -0.47},

@@ -19,8 +19,9 @@ namespace quillorn {
 
 using Callback = std::function<void()>;
 
-// The screens' shared looks: the darkening behind every screen but the title, and the drop
-// shadow of their labels.
+// The screens' shared looks: their white text, the darkening behind every screen but the
+// title, and the drop shadow of their labels.
+inline const osg::Vec4 WHITE(1, 1, 1, 1);
 inline const osg::Vec4 SCREEN_DARK(0, 0, 0, 0.7f);
 inline const osg::Vec4 LABEL_SHADOW(0, 0, 0, 0.8f);
 

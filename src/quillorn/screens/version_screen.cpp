@@ -11,7 +11,6 @@ namespace quillorn {
 
 namespace {
 
-const osg::Vec4 WHITE(1, 1, 1, 1);
 // How far one step of the wheel or the keys scrolls, in layer units of text.
 constexpr double SCROLL_STEP_HEIGHT = 0.068;
 // The events that scroll a line, and which way: +1 toward earlier lines.

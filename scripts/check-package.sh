@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Checks a built quillorn .deb as a distribution would, then plays it from its extracted files:
+# lintian (no error), the desktop entry and the AppStream metainfo validated, and the launcher
+# started under Xvfb from an unrelated folder with a new HOME: the window appears, Enter and
+# Enter start a game, config.json appears in that HOME's data folder, Escape exits 0.
+set -euo pipefail
+
+# Inside Xvfb: start the extracted launcher and play (the variables come from the caller).
+play() {
+  cd "$elsewhere"
+  env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
+    "$root/usr/games/quillorn" >"$work/out.txt" 2>"$work/err.txt" &
+  local game=$!
+  local window
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quillorn$' | head -n 1)
+  echo "window $window: $(xdotool getwindowgeometry "$window" | tr '\n' ' ')"
+  # Without a window manager the keyboard goes to the window under the pointer.
+  xdotool mousemove --window "$window" 400 300
+  # A scene takes its keys from its first frame on: give the title, then the menu, time to come.
+  sleep 2
+  xdotool key Return
+  sleep 2
+  xdotool key Return
+  for _ in $(seq 60); do
+    [ -s "$config" ] && break
+    sleep 0.5
+  done
+  test -s "$config" || { echo "no $config after Enter, Enter" >&2; kill "$game"; exit 1; }
+  xdotool key Escape
+  local status=0
+  wait "$game" || status=$?
+  cat "$work/err.txt" >&2
+  test "$status" -eq 0 || { echo "the game exited with $status" >&2; exit 1; }
+}
+
+if [ "${1:-}" = --play ]; then
+  play
+  exit 0
+fi
+
+deb=$(readlink -f "${1:?usage: check-package.sh quillorn_VERSION_ARCH.deb}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== lintian"
+# Fails on an error. Its remarks at info level are kept on purpose: LICENSE.TXT lies with the
+# data because the version screen reads it there, and the program lies in /usr/lib/games as
+# Debian's games have it.
+lintian --fail-on error --info --tag-display-limit 0 "$deb"
+
+echo "== contents"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -I "$deb" control
+desktop-file-validate "$root"/usr/share/applications/quillorn.desktop
+appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml
+for size in 48 64 128 256; do
+  test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/quillorn.png"
+done
+font=$root/usr/share/games/quillorn/fonts/VL-PGothic-Regular.ttf
+test -L "$font"
+echo "font link: $(readlink "$font")"
+
+echo "== play from the extracted files"
+# The package depends on fonts-vlgothic; in this extracted root, the system's copy stands in
+# for it where the package's link expects it.
+mkdir -p "$root/usr/share/fonts/truetype"
+ln -s /usr/share/fonts/truetype/vlgothic "$root/usr/share/fonts/truetype/vlgothic"
+home=$work/home
+elsewhere=$work/elsewhere
+mkdir -p "$home" "$elsewhere"
+config=$home/.local/share/quillorn/config.json
+
+export root home elsewhere config work
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --play
+
+test ! -e "$elsewhere/config.json" || { echo "config.json written in the working folder" >&2; exit 1; }
+if grep -q 'asset' "$work/err.txt"; then
+  echo "the extracted game missed an asset" >&2
+  exit 1
+fi
+echo "settings written to \$HOME/.local/share/quillorn/config.json:"
+cat "$config"
+echo
+echo "== package checked"

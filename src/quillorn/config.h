@@ -59,8 +59,20 @@ std::string serialize_config(const Config& config);
 
 // Reads the settings file; a missing or malformed file gives the fallback.
 Config read_config_file(const std::filesystem::path& path);
-// Replaces the settings file atomically (temporary file, then rename). Returns false, and
-// leaves the old file as it was, when anything fails.
-bool write_config_file(const Config& config, const std::filesystem::path& path);
+// What became of a write of the settings file.
+enum class WriteResult {
+  written,
+  // Not a regular file, or one without its owner's write bit: the player's to keep.
+  left_alone,
+  // No room for the new text; the old file is as it was.
+  no_room,
+  // Anything else (no such folder, no right to write); the old file is as it was.
+  failed,
+};
+
+// Replaces the settings file atomically (a new temporary file beside it, then a rename); a
+// link is followed to the file it names, which is written, existing or not. Where no
+// temporary file can be made but the file itself may be written, it is rewritten in place.
+WriteResult write_config_file(const Config& config, const std::filesystem::path& path);
 
 }  // namespace quillorn

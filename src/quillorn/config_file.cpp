@@ -3,9 +3,11 @@
 // only a regular file of bounded size, parsed in one pass straight into the record, with
 // bounded nesting. Anything else gives the fallback record.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -230,55 +232,112 @@ Config read_config_file(const std::filesystem::path& path) {
   return text ? parse_config(*text) : Config::fallback();
 }
 
-bool write_config_file(const Config& config, const std::filesystem::path& path) {
-  // Through a link, the file it names is replaced and the link stays.
-  std::error_code error;
-  std::filesystem::path target = path;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-    target = std::filesystem::weakly_canonical(path, error);
-    if (error) return false;
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file a chain of links ends at, existing or not; nothing for a loop or a broken chain.
+std::optional<fs::path> follow_links(fs::path path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::error_code error;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) return std::nullopt;
+    path = next.is_absolute() ? next : path.parent_path() / next;
   }
-  // The new file keeps the old one's permissions; where the old one could not be opened for
-  // writing, neither is it replaced.
+  return std::nullopt;
+}
+
+bool write_all(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n =
+        ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool out_of_room(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// For a folder that takes no new file: the file rewritten through its own descriptor. The
+// room is taken first, so a full disk fails before anything of the old text is lost.
+WriteResult write_in_place(int fd, const std::string& text) {
+  if (const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(text.size()))) {
+    // A file system without the call: the old file is at least as large as most new ones.
+    if (error != EOPNOTSUPP && error != EINVAL) {
+      return out_of_room(error) ? WriteResult::no_room : WriteResult::failed;
+    }
+  }
+  const bool written = write_all(fd, text) &&
+                       ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+  return written ? WriteResult::written : WriteResult::failed;
+}
+
+}  // namespace
+
+WriteResult write_config_file(const Config& config, const fs::path& path) {
+  const auto target = follow_links(path);
+  if (!target) return WriteResult::failed;
+  const std::string text = serialize_config(config);
+
+  // The file as it is: only a regular file with its owner's write bit is replaced, and only by
+  // whoever may open it for writing (root too honours a missing write bit here).
+  int old_fd = -1;
   mode_t mode = 0;
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
+  if (::lstat(target->c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return WriteResult::left_alone;
+    old_fd = ::open(target->c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (old_fd < 0) return WriteResult::failed;
     mode = old.st_mode & 07777;
-  } else {
+  } else if (errno == ENOENT) {
     mode = ::umask(0);
     ::umask(mode);
     mode = 0666 & ~mode;
+  } else {
+    return WriteResult::failed;
   }
+  struct CloseOld {
+    int fd;
+    ~CloseOld() {
+      if (fd >= 0) ::close(fd);
+    }
+  } close_old{old_fd};
 
-  const std::string text = serialize_config(config);
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  // A new file of a name no one else can have taken: a planted file or link in its place
+  // makes it another name, never a write through it.
+  const fs::path folder = target->has_parent_path() ? target->parent_path() : ".";
+  std::string temp = (folder / ("." + target->filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    if (out_of_room(errno)) return WriteResult::no_room;
+    return old_fd >= 0 ? write_in_place(old_fd, text) : WriteResult::failed;
+  }
   // Flushed to disk before the rename, so a crash leaves either the old file or the new one.
-  bool written = ::fchmod(fd, mode) == 0;
-  for (std::size_t done = 0; written && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    written = n > 0;
-    if (written) done += static_cast<std::size_t>(n);
-  }
-  written = written && ::fsync(fd) == 0;
+  errno = 0;
+  bool written = ::fchmod(fd, mode) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
+  const bool full = !written && out_of_room(errno);
   written = ::close(fd) == 0 && written;
-  if (written) std::filesystem::rename(temp, target, error);
-  if (!written || error) {
-    std::filesystem::remove(temp, error);
-    return false;
+  if (written && ::rename(temp.c_str(), target->c_str()) == 0) {
+    // The rename itself lasts only once the folder is on disk.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    // An older game's fixed-name temporary file, left by a crash: removed only if it is a
+    // plain file of this user's, never through a link.
+    const fs::path stale = fs::path(*target) += ".tmp";
+    struct stat status {};
+    if (::lstat(stale.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == ::geteuid()) {
+      ::unlink(stale.c_str());
+    }
+    return WriteResult::written;
   }
-  // The rename itself lasts only once the folder is on disk.
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  ::unlink(temp.c_str());
+  return full ? WriteResult::no_room : WriteResult::failed;
 }
 
 }  // namespace quillorn

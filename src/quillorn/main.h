@@ -150,6 +150,8 @@ class Main : public engine::Application {
   void _hide_play_view();
 
   Config _config;
+  // A full disk is told once a run.
+  mutable bool _told_no_room = false;
   // The run's one source of maze randomness.
   EntropySeededSource _random;
   MazeMap _map;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <random>
 
 #include "quillorn/config.h"
@@ -41,6 +45,30 @@ const char* const DEFAULT_FILE = R"({
     "3_1_1": []
   }
 })";
+
+// The names in a folder, sorted: what a write left behind.
+std::vector<std::string> entries_of(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `write` in a child process as the user "nobody" when this one is root, else here.
+WriteResult as_ordinary_user(const std::function<WriteResult()>& write) {
+  if (geteuid() != 0) return write();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    _exit(static_cast<int>(write()));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 100) << "could not become nobody";
+  return static_cast<WriteResult>(WEXITSTATUS(status));
+}
 
 std::vector<std::string> keys_of(const Config& config) {
   std::vector<std::string> keys;
@@ -227,10 +255,10 @@ TEST(ConfigFile, WriteReplacesTheFileAndReadsBack) {
   Config config = Config::fallback();
   config.hints = Hints::WITHOUT_HINTS;
   config.records["0_0_1"] = {{61.03, "名前"}};
-  ASSERT_TRUE(write_config_file(config, path));
+  ASSERT_EQ(write_config_file(config, path), WriteResult::written);
   EXPECT_EQ(read_file(path), serialize_config(config));
   EXPECT_NE(read_file(path).find(R"("\u540d\u524d")"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "config.json.tmp"));
+  EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"config.json"});
   EXPECT_EQ(read_config_file(path).records.at("0_0_1"), (BestTimeList{{61.03, "名前"}}));
 }
 
@@ -247,51 +275,143 @@ TEST(ConfigFile, WritingKeepsWhatThePlayerSetOnTheFile) {
   // A private file stays private.
   write_file(path, "{}");
   std::filesystem::permissions(path, perms::owner_read | perms::owner_write);
-  ASSERT_TRUE(write_config_file(changed, path));
+  ASSERT_EQ(write_config_file(changed, path), WriteResult::written);
   EXPECT_EQ(mode_of(path), perms::owner_read | perms::owner_write);
 
-  // A read-only file: whoever may not open it for writing may not replace it either; root
-  // may, and it stays read-only.
+  // A file without its owner's write bit is the player's to keep, whoever runs the game (root
+  // could open it for writing).
   write_file(path, "{}");
   std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
-  EXPECT_EQ(write_config_file(changed, path), geteuid() == 0);
+  EXPECT_EQ(write_config_file(changed, path), WriteResult::left_alone);
   EXPECT_EQ(mode_of(path), perms::owner_read | perms::group_read | perms::others_read);
-  EXPECT_EQ(read_file(path) == "{}", geteuid() != 0);
+  EXPECT_EQ(read_file(path), "{}");
   std::filesystem::remove(path);
 
   // A link is followed: its target gets the new text and the link stays a link.
   std::filesystem::create_directory(dir.path() / "real");
   write_file(dir.path() / "real" / "settings.json", "{}");
   std::filesystem::create_symlink("real/settings.json", path);
-  ASSERT_TRUE(write_config_file(changed, path));
+  ASSERT_EQ(write_config_file(changed, path), WriteResult::written);
   EXPECT_TRUE(std::filesystem::is_symlink(path));
   EXPECT_EQ(read_file(dir.path() / "real" / "settings.json"), serialize_config(changed));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "config.json.tmp"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "real" / "settings.json.tmp"));
+  EXPECT_EQ(entries_of(dir.path() / "real"), std::vector<std::string>{"settings.json"});
 }
 
-TEST(ConfigFile, FailedWriteLeavesTheOldFileIntact) {
+// What a folder may hold where the settings file should be, each case with the write's result
+// and what must hold afterwards. Nothing but the settings file is ever created or replaced.
+TEST(ConfigFile, HostileAndUnluckyFolders) {
+  struct Case {
+    const char* name;
+    bool needs_root;
+    std::function<void(const std::filesystem::path&)> make;
+    WriteResult result;
+    std::function<void(const std::filesystem::path&)> check;
+  };
+  namespace fs = std::filesystem;
+  Config changed = Config::fallback();
+  changed.bgm_volume = 77;
+  const std::string text = serialize_config(changed);
+  const std::vector<Case> cases = {
+      {"a FIFO", false,
+       [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "config.json").c_str(), 0644), 0); },
+       WriteResult::left_alone,
+       [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d / "config.json"))); }},
+      {"a folder", false, [](const fs::path& d) { fs::create_directory(d / "config.json"); },
+       WriteResult::left_alone,
+       [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "config.json")); }},
+      {"a link to a device", true,
+       [](const fs::path& d) {
+         ASSERT_EQ(::mknod((d / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         fs::create_symlink("null", d / "config.json");
+       },
+       WriteResult::left_alone,
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_character_file(fs::symlink_status(d / "null")));
+         EXPECT_TRUE(fs::is_symlink(d / "config.json"));
+       }},
+      {"a planted temporary link", false,
+       [](const fs::path& d) {
+         write_file(d / "victim.txt", "victim");
+         write_file(d / "config.json", "{}");
+         fs::create_symlink("victim.txt", d / "config.json.tmp");
+       },
+       WriteResult::written,
+       [&](const fs::path& d) {
+         EXPECT_EQ(read_file(d / "victim.txt"), "victim");
+         EXPECT_TRUE(fs::is_symlink(d / "config.json.tmp"));
+         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / "config.json")));
+         EXPECT_EQ(read_file(d / "config.json"), text);
+       }},
+      {"an older game's leftover temporary file", false,
+       [](const fs::path& d) { write_file(d / "config.json.tmp", "{\n  \"map"); },
+       WriteResult::written,
+       [&](const fs::path& d) {
+         EXPECT_EQ(entries_of(d), std::vector<std::string>{"config.json"});
+         EXPECT_EQ(read_file(d / "config.json"), text);
+       }},
+      {"a dangling link", false,
+       [](const fs::path& d) {
+         fs::create_directory(d / "sub");
+         fs::create_symlink("sub/target.json", d / "config.json");
+       },
+       WriteResult::written,
+       [&](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "config.json"));
+         EXPECT_EQ(read_file(d / "sub" / "target.json"), text);
+         EXPECT_EQ(entries_of(d / "sub"), std::vector<std::string>{"target.json"});
+       }},
+      {"a link into a missing folder", false,
+       [](const fs::path& d) { fs::create_symlink("nowhere/target.json", d / "config.json"); },
+       WriteResult::failed,
+       [](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "config.json"));
+         EXPECT_FALSE(fs::exists(d / "nowhere"));
+       }},
+      {"a loop of links", false,
+       [](const fs::path& d) {
+         fs::create_symlink("loop.json", d / "config.json");
+         fs::create_symlink("config.json", d / "loop.json");
+       },
+       WriteResult::failed,
+       [](const fs::path& d) {
+         EXPECT_EQ(entries_of(d), (std::vector<std::string>{"config.json", "loop.json"}));
+       }},
+      {"no folder at all", false, [](const fs::path& d) { fs::remove(d); }, WriteResult::failed,
+       [](const fs::path& d) { EXPECT_FALSE(fs::exists(d)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_root && geteuid() != 0) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": needs root\n";
+      continue;
+    }
+    TempDir dir;
+    const fs::path folder = dir.path() / "game";
+    fs::create_directory(folder);
+    c.make(folder);
+    EXPECT_EQ(write_config_file(changed, folder / "config.json"), c.result);
+    c.check(folder);
+  }
+}
+
+// A folder that takes no new file, with a settings file that may be written: rewritten in
+// place, shorter or longer than before.
+TEST(ConfigFile, AFolderThatTakesNoNewFileIsWrittenInPlace) {
   TempDir dir;
   const auto path = dir.path() / "config.json";
-  const std::string old_text = serialize_config(Config::fallback());
   Config changed = Config::fallback();
-  changed.bgm_volume = 99;
-
-  // Where the temporary file cannot be made, nothing may change.
-  std::filesystem::create_directory(dir.path() / "config.json.tmp");
-  write_file(path, old_text);
-  EXPECT_FALSE(write_config_file(changed, path));
-  EXPECT_EQ(read_file(path), old_text);
-  std::filesystem::remove(dir.path() / "config.json.tmp");
-
-  EXPECT_FALSE(write_config_file(changed, dir.path() / "missing" / "config.json"));
-
-  // A read-only folder (root ignores permissions, so only checked for other users).
-  if (geteuid() != 0) {
-    std::filesystem::permissions(
-        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(write_config_file(changed, path));
-    EXPECT_EQ(read_file(path), old_text);
+  for (const std::string& old_text : {std::string(5000, 'x'), std::string("{}")}) {
+    SCOPED_TRACE(old_text.size());
+    changed.bgm_volume += 1;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    write_file(path, old_text);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    // Root creates files in any folder, so a user without rights does the write.
+    EXPECT_EQ(as_ordinary_user([&] { return write_config_file(changed, path); }),
+              WriteResult::written);
+    EXPECT_EQ(read_file(path), serialize_config(changed));
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"config.json"});
   }
 }
 

@@ -144,7 +144,7 @@ TEST(ConfigFuzz, EveryMutatedFileReadsIntoAUsableRecord) {
       ASSERT_NO_FATAL_FAILURE(expect_usable(config, text));
       if (i % 50 == 0) {
         // Through the file too: written by the game and read again.
-        ASSERT_TRUE(write_config_file(config, path));
+        ASSERT_EQ(write_config_file(config, path), WriteResult::written);
         ASSERT_EQ(serialize_config(read_config_file(path)), serialize_config(config));
       }
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "quillorn/config.h"
+#include "quillorn/helper.h"
 
 namespace quillorn {
 
@@ -177,7 +178,7 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
 
   bool close() {
     if (frames_.back() == Frame::entry && entry_.valid && entry_.count == 2 &&
-        std::isfinite(entry_.time)) {
+        is_showable_time(entry_.time)) {
       list_->emplace_back(entry_.time, std::move(entry_.name));
     }
     frames_.pop_back();

@@ -58,6 +58,8 @@ double monotonic_seconds() {
 }
 
 std::string timespan_to_string(double span, bool include_hour, int decimal_places, int pattern) {
+  // Never converted to an integer it does not fit.
+  span = is_showable_time(span) ? span : span > 0.0 ? MAX_TIME_SPAN : 0.0;
   decimal_places = std::clamp(decimal_places, 0, 3);
   double fraction = std::fmod(span, 1.0);
   if (fraction < 0.0) fraction += 1.0;

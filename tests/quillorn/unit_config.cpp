@@ -145,11 +145,13 @@ TEST(ConfigFile, RecordsKeepFileOrderAndDropBadEntries) {
   Config config = parse_config(R"({
     "records": {
       "9_9_9": [[1.5, "extra"]],
-      "0_0_0": [[12.25, "Ann"], ["x", "bad"], [3, "int time"], [4.0], [5.0, 6]],
+      "0_0_0": [[12.25, "Ann"], ["x", "bad"], [3, "int time"], [4.0], [5.0, 6], [-5.5, "neg"],
+                [1e308, "huge"], [1e14, "beyond hundredths"], [0, "zero"]],
       "1_0_0": "not a list"
     }})");
   EXPECT_EQ(keys_of(config), (std::vector<std::string>{"9_9_9", "0_0_0", "1_0_0"}));
-  EXPECT_EQ(config.records["0_0_0"], (BestTimeList{{12.25, "Ann"}, {3.0, "int time"}}));
+  EXPECT_EQ(config.records["0_0_0"],
+            (BestTimeList{{12.25, "Ann"}, {3.0, "int time"}, {0.0, "zero"}}));
   EXPECT_TRUE(config.records["1_0_0"].empty());
 
   // A key the file lacks reads as an empty list, added at the end; the list is the stored one.

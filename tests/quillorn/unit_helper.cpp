@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "quillorn/helper.h"
 
 namespace quillorn {
@@ -22,6 +25,18 @@ TEST(TimespanToString, TheGamesFormTruncatesEveryPart) {
       {6000.0, "100'00\"00"},
   };
   for (const Case& c : cases) EXPECT_EQ(game_form(c.span), c.text) << c.span;
+}
+
+// What no game can take shows as the nearest time it could, never as an integer overflow.
+TEST(TimespanToString, SpansBeyondTheTextShowAsTheNearestItCan) {
+  const std::string longest = game_form(MAX_TIME_SPAN);
+  EXPECT_EQ(longest, "1501199875790'09\"92");
+  EXPECT_EQ(game_form(1e308), longest);
+  EXPECT_EQ(game_form(std::numeric_limits<double>::infinity()), longest);
+  EXPECT_EQ(game_form(-5.5), "00'00\"00");
+  EXPECT_EQ(game_form(std::nan("")), "00'00\"00");
+  EXPECT_TRUE(is_showable_time(0.0) && is_showable_time(MAX_TIME_SPAN));
+  EXPECT_FALSE(is_showable_time(-0.01) || is_showable_time(MAX_TIME_SPAN * 1.0001));
 }
 
 TEST(TimespanToString, HoursPatternsAndDecimalPlaces) {

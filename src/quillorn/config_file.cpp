@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -26,8 +28,6 @@ namespace {
 // A file the game writes is a few kilobytes; one with thousands of extra records keys is
 // still far below this.
 constexpr std::size_t MAX_FILE_SIZE = 16 * 1024 * 1024;
-// The game's own file nests four deep.
-constexpr int MAX_DEPTH = 64;
 
 // Builds the record from the parser's events, member by member. A member read again
 // replaces what was read before (a records key keeps its first place), as reading the whole
@@ -169,7 +169,12 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool open(Value kind) {
-    if (frames_.size() >= MAX_DEPTH) return false;
+    // Within what the record does not read, only the depth is counted: however deep such a
+    // member nests, the reader keeps five frames at most.
+    if (!frames_.empty() && frames_.back() == Frame::ignored) {
+      ++ignored_depth_;
+      return true;
+    }
     // A document that is not an object is not a settings file.
     if (frames_.empty() && kind != Value::object) return false;
     frames_.push_back(value(kind));
@@ -177,6 +182,10 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool close() {
+    if (ignored_depth_ > 0) {
+      --ignored_depth_;
+      return true;
+    }
     if (frames_.back() == Frame::entry && entry_.valid && entry_.count == 2 &&
         is_showable_time(entry_.time)) {
       list_->emplace_back(entry_.time, std::move(entry_.name));
@@ -189,6 +198,7 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::pair<std::string, BestTimeList>> records_;
   std::unordered_map<std::string, std::size_t> index_;
   std::vector<Frame> frames_;
+  std::size_t ignored_depth_ = 0;
   BestTimeList* list_ = nullptr;
   Entry entry_;
   std::string key_;
@@ -196,6 +206,79 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   long long integer_ = 0;
   double number_ = 0.0;
 };
+
+// Reads a \uXXXX escape's four hex digits at `at`; nothing if they are not there.
+std::optional<unsigned> escaped_unit(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return std::nullopt;
+  unsigned unit = 0;
+  const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + 4, unit, 16);
+  if (error != std::errc() || end != text.data() + at + 4) return std::nullopt;
+  return unit;
+}
+
+// What the JSON parser would refuse the whole file for, though only one value is at fault,
+// mended in one pass so that the rest of the file is still read: a number beyond a double's
+// range (too large, or too small to be anything but zero) becomes null (the member takes its
+// default, the entry is dropped), and a lone
+// surrogate escape in a text becomes U+FFFD. Everything else is left for the parser to judge.
+std::string mend_values(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '"') in_string = false;
+      if (c != '\\' || i + 1 >= text.size()) {
+        out += c;
+        ++i;
+        continue;
+      }
+      if (text[i + 1] != 'u') {
+        out.append(text, i, 2);
+        i += 2;
+        continue;
+      }
+      const auto unit = escaped_unit(text, i + 2);
+      const bool high = unit && *unit >= 0xD800 && *unit <= 0xDBFF;
+      const bool low = unit && *unit >= 0xDC00 && *unit <= 0xDFFF;
+      if (high && i + 12 <= text.size() && text.compare(i + 6, 2, "\\u") == 0) {
+        const auto next = escaped_unit(text, i + 8);
+        if (next && *next >= 0xDC00 && *next <= 0xDFFF) {
+          out.append(text, i, 12);
+          i += 12;
+          continue;
+        }
+      }
+      if (high || low) {
+        out += "\\ufffd";
+        i += 6;
+      } else {
+        out.append(text, i, 2);
+        i += 2;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i + 1;
+      while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr) ++end;
+      double value = 0.0;
+      const auto result = std::from_chars(text.data() + i, text.data() + end, value);
+      if (result.ec == std::errc::result_out_of_range && result.ptr == text.data() + end) {
+        out += "null";
+      } else {
+        out.append(text, i, end - i);
+      }
+      i = end;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}
 
 // The whole content of a regular file of at most MAX_FILE_SIZE bytes; nothing for anything
 // else (a folder, a FIFO, a device, a link to one, an oversized file).
@@ -225,7 +308,7 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path) 
 Config parse_config(std::string_view text) {
   ConfigReader reader;
   // Anything but a whole object (an empty text, a bare value) stops the parse.
-  return nlohmann::json::sax_parse(text, &reader) ? reader.take() : Config::fallback();
+  return nlohmann::json::sax_parse(mend_values(text), &reader) ? reader.take() : Config::fallback();
 }
 
 Config read_config_file(const std::filesystem::path& path) {

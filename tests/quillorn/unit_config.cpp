@@ -215,9 +215,6 @@ TEST(ConfigFile, WhatIsNotAPlainSettingsFileGivesTheFallback) {
     EXPECT_EQ(serialize_config(read_config_file(path)), DEFAULT_FILE) << what;
     std::filesystem::remove_all(path);
   };
-  // Valid JSON, but nested far deeper than any settings file.
-  write_file(path, R"({"a":)" + std::string(48000, '[') + std::string(48000, ']') + R"(,"b":0})");
-  fallback_for("deep nesting");
   write_file(path, R"({"map_size": 2, "pad": ")" + std::string(17 << 20, ' ') + R"("})");
   fallback_for("a file larger than any the game writes");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -226,11 +223,33 @@ TEST(ConfigFile, WhatIsNotAPlainSettingsFileGivesTheFallback) {
   fallback_for("a link to an endless device");
   std::filesystem::create_directory(path);
   fallback_for("a folder");
+}
 
-  // Moderate nesting in a member nobody reads is still a settings file.
-  write_file(path,
-             R"({"x": )" + std::string(40, '[') + std::string(40, ']') + R"(, "map_size": 1})");
-  EXPECT_EQ(read_config_file(path).map_size, MapSize::SMALL);
+// A value the parser could not take alone no longer costs the whole file: it takes its default
+// (a member) or is dropped (an entry), and the rest is read.
+TEST(ConfigFile, AValueBeyondReachCostsOnlyItself) {
+  const std::string digits400(400, '7');
+  const Config config = parse_config(R"({"map_size": )" + digits400 + R"(, "location": 1,
+    "hints": 1e400, "bgm_volume": 33, "x": )" +
+                                     std::string(48000, '[') + std::string(48000, ']') +
+                                     R"(, "records": {"0_0_0": [[1e400, "big"], [-1e400, "small"],
+      [2.5, "lone \ud800 high"], [3.5, "lone \udc00 low"], [4.5, "pair \ud83d\ude00"],
+      [5.5, "escaped \\ud800 text"], [6.5, "1e400"], [1e-400, "tiny"],
+      [7.5, "high at the end \ud800"], [8.5, "high then text \ud800\u0041"]]}})");
+  EXPECT_EQ(config.map_size, MapSize::ELEMENTARY);
+  EXPECT_EQ(config.location, Location::UNDERGROUND);
+  EXPECT_EQ(config.hints, Hints::WITH_HINTS);
+  EXPECT_EQ(config.bgm_volume, 33);
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_EQ(config.records.at("0_0_0"), (BestTimeList{
+                                            {2.5, "lone " + replacement + " high"},
+                                            {3.5, "lone " + replacement + " low"},
+                                            {4.5, "pair \U0001F600"},
+                                            {5.5, "escaped \\ud800 text"},
+                                            {6.5, "1e400"},
+                                            {7.5, "high at the end " + replacement},
+                                            {8.5, "high then text " + replacement + "A"},
+                                        }));
 }
 
 TEST(ConfigFile, ThousandsOfRecordsKeysReadInFileOrder) {

@@ -57,11 +57,17 @@ Config parse_config(std::string_view text);
 // The file's text: two-space indentation, ASCII only, no newline at the end.
 std::string serialize_config(const Config& config);
 
-// Reads the settings file; a missing or malformed file gives the fallback.
-Config read_config_file(const std::filesystem::path& path);
+// Reads the settings file; a missing or malformed file gives the fallback. `refused`, when
+// given, tells whether a plain file stood there that could not be read as settings.
+Config read_config_file(const std::filesystem::path& path, bool* refused = nullptr);
 // What became of a write of the settings file.
 enum class WriteResult {
   written,
+  // Written, the file that stood there kept beside it under the name ending ".unreadable".
+  written_old_kept,
+  // Not written: the file that stood there could not be kept beside it (another file holds
+  // that name, or the folder takes no new file).
+  old_not_kept,
   // Not a regular file, or one without its owner's write bit: the player's to keep.
   left_alone,
   // No room for the new text; the old file is as it was.
@@ -73,6 +79,9 @@ enum class WriteResult {
 // Replaces the settings file atomically (a new temporary file beside it, then a rename); a
 // link is followed to the file it names, which is written, existing or not. Where no
 // temporary file can be made but the file itself may be written, it is rewritten in place.
-WriteResult write_config_file(const Config& config, const std::filesystem::path& path);
+// With `keep_old` (the file could not be read), the file there is kept first, or nothing is
+// written.
+WriteResult write_config_file(const Config& config, const std::filesystem::path& path,
+                              bool keep_old = false);
 
 }  // namespace quillorn

@@ -305,15 +305,30 @@ std::optional<std::string> read_regular_file(const std::filesystem::path& path) 
 
 }  // namespace
 
-Config parse_config(std::string_view text) {
+namespace {
+
+// The record, or nothing when the text is not a settings file at all.
+std::optional<Config> try_parse_config(std::string_view text) {
   ConfigReader reader;
   // Anything but a whole object (an empty text, a bare value) stops the parse.
-  return nlohmann::json::sax_parse(mend_values(text), &reader) ? reader.take() : Config::fallback();
+  if (!nlohmann::json::sax_parse(mend_values(text), &reader)) return std::nullopt;
+  return reader.take();
 }
 
-Config read_config_file(const std::filesystem::path& path) {
+}  // namespace
+
+Config parse_config(std::string_view text) {
+  return try_parse_config(text).value_or(Config::fallback());
+}
+
+Config read_config_file(const std::filesystem::path& path, bool* refused) {
+  if (refused != nullptr) *refused = false;
   const auto text = read_regular_file(path);
-  return text ? parse_config(*text) : Config::fallback();
+  if (auto config = text ? try_parse_config(*text) : std::nullopt) return std::move(*config);
+  // Only a plain file is the player's data to keep; what is not one is never replaced.
+  struct stat status {};
+  if (refused != nullptr) *refused = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return Config::fallback();
 }
 
 namespace {
@@ -361,7 +376,58 @@ WriteResult write_in_place(int fd, const std::string& text) {
 
 }  // namespace
 
-WriteResult write_config_file(const Config& config, const fs::path& path) {
+// Do two regular files hold the same bytes? Read side by side, whatever their size.
+bool same_bytes(const fs::path& a, const fs::path& b) {
+  const int fa = ::open(a.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const int fb = ::open(b.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat sa {
+  }, sb{};
+  bool same = fa >= 0 && fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 &&
+              S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && sa.st_size == sb.st_size;
+  char ba[65536], bb[65536];
+  for (off_t at = 0; same && at < sa.st_size;) {
+    const ssize_t got = ::pread(fa, ba, sizeof ba, at);
+    same = got > 0 && ::pread(fb, bb, static_cast<std::size_t>(got), at) == got &&
+           std::memcmp(ba, bb, static_cast<std::size_t>(got)) == 0;
+    at += got;
+  }
+  if (fa >= 0) ::close(fa);
+  if (fb >= 0) ::close(fb);
+  return same;
+}
+
+// Keeps the file at `target` (open as `old_fd`) as `keep`: a second name for the same file
+// where the file system allows, a copy otherwise. An earlier copy is only taken as it is when
+// it holds the same bytes; another file of that name is never replaced.
+WriteResult keep_beside(const fs::path& target, int old_fd, const fs::path& keep) {
+  if (::link(target.c_str(), keep.c_str()) == 0) return WriteResult::written_old_kept;
+  if (errno == EEXIST) {
+    return same_bytes(target, keep) ? WriteResult::written_old_kept : WriteResult::old_not_kept;
+  }
+  // No hard links here (or not this file's): a copy, from a file that may be larger than any
+  // the game reads.
+  const int in = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return WriteResult::old_not_kept;
+  struct stat status {};
+  ::fstat(old_fd, &status);
+  const int out = ::open(keep.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         status.st_mode & 0666);
+  bool copied = out >= 0;
+  bool full = false;
+  char buffer[65536];
+  for (ssize_t got = 0; copied && (got = ::read(in, buffer, sizeof buffer)) != 0;) {
+    copied = got > 0 && ::write(out, buffer, static_cast<std::size_t>(got)) == got;
+    full = !copied && out_of_room(errno);
+  }
+  copied = copied && ::fsync(out) == 0;
+  if (out >= 0) copied = ::close(out) == 0 && copied;
+  ::close(in);
+  if (copied) return WriteResult::written_old_kept;
+  if (out >= 0) ::unlink(keep.c_str());
+  return full ? WriteResult::no_room : WriteResult::old_not_kept;
+}
+
+WriteResult write_config_file(const Config& config, const fs::path& path, bool keep_old) {
   const auto target = follow_links(path);
   if (!target) return WriteResult::failed;
   const std::string text = serialize_config(config);
@@ -390,6 +456,13 @@ WriteResult write_config_file(const Config& config, const fs::path& path) {
     }
   } close_old{old_fd};
 
+  // A file the game could not read is still the player's: it stays beside the new one.
+  WriteResult done = WriteResult::written;
+  if (keep_old && old_fd >= 0) {
+    done = keep_beside(*target, old_fd, fs::path(*target) += ".unreadable");
+    if (done != WriteResult::written_old_kept) return done;
+  }
+
   // A new file of a name no one else can have taken: a planted file or link in its place
   // makes it another name, never a write through it.
   const fs::path folder = target->has_parent_path() ? target->parent_path() : ".";
@@ -397,7 +470,9 @@ WriteResult write_config_file(const Config& config, const fs::path& path) {
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     if (out_of_room(errno)) return WriteResult::no_room;
-    return old_fd >= 0 ? write_in_place(old_fd, text) : WriteResult::failed;
+    if (old_fd < 0) return WriteResult::failed;
+    const WriteResult in_place = write_in_place(old_fd, text);
+    return in_place == WriteResult::written ? done : in_place;
   }
   // Flushed to disk before the rename, so a crash leaves either the old file or the new one.
   errno = 0;
@@ -418,7 +493,7 @@ WriteResult write_config_file(const Config& config, const fs::path& path) {
         status.st_uid == ::geteuid()) {
       ::unlink(stale.c_str());
     }
-    return WriteResult::written;
+    return done;
   }
   ::unlink(temp.c_str());
   return full ? WriteResult::no_room : WriteResult::failed;

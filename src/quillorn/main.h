@@ -150,8 +150,12 @@ class Main : public engine::Application {
   void _hide_play_view();
 
   Config _config;
-  // A full disk is told once a run.
+  // The settings file at start was a plain file the game could not read: it is kept beside
+  // the first one the game writes.
+  mutable bool _config_file_refused = false;
+  // What a save could not do is told once a run.
   mutable bool _told_no_room = false;
+  mutable bool _told_not_kept = false;
   // The run's one source of maze randomness.
   EntropySeededSource _random;
   MazeMap _map;

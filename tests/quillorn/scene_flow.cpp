@@ -235,6 +235,23 @@ TEST_F(Flow, AGameThatRanksFromTheTitleBackToTheTitle) {
   EXPECT_FALSE(MainProbe::title_screen(*app).is_stashed());
 }
 
+// A settings file the game cannot read gives the defaults, and the first write keeps it
+// beside the new one instead of wiping the player's best times.
+TEST_F(Flow, AFileTheGameCannotReadIsKeptBesideTheFirstItWrites) {
+  const std::string unreadable = R"({"records": {"0_0_0": [[61.5, "Ann"]]}, "map_size": 1,)";
+  start(unreadable);
+  EXPECT_EQ(MainProbe::config(*app).map_size, MapSize::ELEMENTARY);
+  press("enter");
+  ASSERT_EQ(scene(), GameScene::MENU);
+  testing::internal::CaptureStderr();
+  press("enter");
+  const std::string told = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(scene(), GameScene::CREATING_MAP);
+  EXPECT_EQ(read_file("config.json.unreadable"), unreadable);
+  EXPECT_EQ(read_file("config.json"), serialize_config(MainProbe::config(*app)));
+  EXPECT_NE(told.find("config.json.unreadable"), std::string::npos) << told;
+}
+
 TEST_F(Flow, AGivenUpGameNeverOffersNameEntry) {
   enum class When { playing, during_the_goal_step, after_arrival };
   for (const When when : {When::playing, When::during_the_goal_step, When::after_arrival}) {

@@ -415,6 +415,52 @@ TEST(ConfigFile, HostileAndUnluckyFolders) {
   }
 }
 
+// A plain file the reader refused is the player's: kept beside the new file under one name,
+// never over another file of that name, and never lost to a write that cannot keep it.
+TEST(ConfigFile, ARefusedFileIsKeptBesideTheNewOne) {
+  TempDir dir;
+  const auto path = dir.path() / "config.json";
+  const auto kept = dir.path() / "config.json.unreadable";
+  Config changed = Config::fallback();
+  changed.bgm_volume = 64;
+  bool refused = true;
+
+  // What counts as refused: a plain file that is there and not a settings file.
+  read_config_file(path, &refused);
+  EXPECT_FALSE(refused) << "no file";
+  write_file(path, serialize_config(changed));
+  read_config_file(path, &refused);
+  EXPECT_FALSE(refused) << "a settings file";
+  write_file(path, R"({"records": {"0_0_0": [[1.5, "x"]]}, )");
+  read_config_file(path, &refused);
+  EXPECT_TRUE(refused) << "a broken file";
+  write_file(path, R"({"map_size": 2, "pad": ")" + std::string(17 << 20, ' ') + R"("})");
+  read_config_file(path, &refused);
+  EXPECT_TRUE(refused) << "a file too large";
+
+  // Kept under the name, then written; an earlier copy with the same bytes is taken as it is.
+  const std::string broken = "{\"records\": ";
+  for (int round = 0; round < 2; ++round) {
+    write_file(path, broken);
+    EXPECT_EQ(write_config_file(changed, path, true), WriteResult::written_old_kept);
+    EXPECT_EQ(read_file(kept), broken);
+    EXPECT_EQ(read_file(path), serialize_config(changed));
+  }
+  // Another file under that name: neither is touched, nothing is written.
+  write_file(path, "{\"records\": [");
+  EXPECT_EQ(write_config_file(changed, path, true), WriteResult::old_not_kept);
+  EXPECT_EQ(read_file(kept), broken);
+  EXPECT_EQ(read_file(path), "{\"records\": [");
+  // A folder that takes no new file cannot keep it: the file stays as it was.
+  std::filesystem::remove(kept);
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  EXPECT_EQ(as_ordinary_user([&] { return write_config_file(changed, path, true); }),
+            WriteResult::old_not_kept);
+  EXPECT_EQ(read_file(path), "{\"records\": [");
+  EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"config.json"});
+}
+
 // A folder that takes no new file, with a settings file that may be written: rewritten in
 // place, shorter or longer than before.
 TEST(ConfigFile, AFolderThatTakesNoNewFileIsWrittenInPlace) {

@@ -133,6 +133,7 @@ TEST(ConfigFuzz, EveryMutatedFileReadsIntoAUsableRecord) {
   std::mt19937 random(20261215);
   TempDir dir;
   const auto path = dir.path() / "config.json";
+  const auto kept = dir.path() / "config.json.unreadable";
   for (const std::string& seed : seed_files()) {
     for (int i = 0; i < 1000; ++i) {
       std::string text = seed;
@@ -142,10 +143,20 @@ TEST(ConfigFuzz, EveryMutatedFileReadsIntoAUsableRecord) {
       }
       const Config config = parse_config(text);
       ASSERT_NO_FATAL_FAILURE(expect_usable(config, text));
-      if (i % 50 == 0) {
-        // Through the file too: written by the game and read again.
-        ASSERT_EQ(write_config_file(config, path), WriteResult::written);
+      if (i % 10 == 0) {
+        // Through the file too, as a game start: nothing the file held is lost. What the
+        // reader took is in the new file; what it refused is kept beside it.
+        std::filesystem::remove(kept);
+        testing_support::write_file(path, text);
+        bool refused = false;
+        const Config read = read_config_file(path, &refused);
+        ASSERT_EQ(serialize_config(read), serialize_config(config));
+        ASSERT_EQ(write_config_file(read, path, refused),
+                  refused ? WriteResult::written_old_kept : WriteResult::written);
         ASSERT_EQ(serialize_config(read_config_file(path)), serialize_config(config));
+        if (refused) {
+          ASSERT_EQ(testing_support::read_file(kept), text);
+        }
       }
     }
   }

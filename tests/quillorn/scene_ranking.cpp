@@ -29,7 +29,35 @@ TEST(RankingText, BlocksAsTheyRead) {
        title + "\n\u30001 位\u300000'01\"00\u3000a\n\u30002 位\u300000'02\"00\u3000 b \n"
                "\u30003 位\u300000'03\"00\u3000c\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RankingScreen::block_text(title, c.records), c.text) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(RankingScreen::block_text(title, c.records), c.text) << c.name;
+}
+
+// Stored names are shown at most as long as the name entry allows, on one line each.
+TEST(RankingText, NamesAsShown) {
+  struct Case {
+    std::string stored;
+    std::string shown;
+  };
+  const std::string fifteen = "abcdefghijklmno";
+  const std::string fifteen_wide = "あいうえおかきくけこさしすせそ";
+  const std::vector<Case> cases{
+      {"", ""},
+      {fifteen, fifteen},
+      {fifteen_wide, fifteen_wide},
+      {fifteen + "p", "abcdefghijklmn\u2026"},
+      {fifteen_wide + "た", "あいうえおかきくけこさしすせ\u2026"},
+      {std::string(1'000'000, 'x'), std::string(14, 'x') + "\u2026"},
+      {"two\nlines\ttab", "two\u240Alines\u2409tab"},
+      {std::string("nul\0del\x7F", 8), "nul\u2400del\u2421"},
+      {"c1\u0085 lost\uFFFD ok😀", "c1\u2426 lost\u2426 ok😀"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RankingScreen::shown_name(c.stored), c.shown) << c.stored.substr(0, 40);
+  }
+  const BestTimeList long_name{{1, std::string(100, 'y') + "\n"}};
+  EXPECT_EQ(RankingScreen::block_text("t", &long_name),
+            "t\n\u30001 位\u300000'01\"00\u3000" + std::string(14, 'y') + "\u2026\n");
 }
 
 class Ranking : public ::testing::Test {
@@ -66,9 +94,10 @@ class Ranking : public ::testing::Test {
 
   engine::Application app{engine::WindowMode::headless};
   Config config = Config::fallback();
-  RankingScreen screen{app, config,
-                       app.sfx_manager().get_sound(
-                           app.loader(), "sounds/" + std::string(filename(SoundScene::SE_SELECTION)))};
+  RankingScreen screen{
+      app, config,
+      app.sfx_manager().get_sound(app.loader(),
+                                  "sounds/" + std::string(filename(SoundScene::SE_SELECTION)))};
   int sounds = 0;
   int calls = 0;
 };
@@ -81,8 +110,11 @@ TEST_F(Ranking, AfterAGameThePlayedBlockIsYellowOnlyOnItsSize) {
     const char* yellow;
   };
   const std::vector<Step> steps{
-      {"", 2, "0001"},           {"arrow_right", 3, "0000"}, {"arrow_right", 0, "0000"},
-      {"arrow_left", 3, "0000"}, {"arrow_left", 2, "0001"},
+      {"", 2, "0001"},
+      {"arrow_right", 3, "0000"},
+      {"arrow_right", 0, "0000"},
+      {"arrow_left", 3, "0000"},
+      {"arrow_left", 2, "0001"},
       {"arrow_right-repeat", 2, "0001"},  // no auto-repeat: held, the size changes once
   };
   int changes = 0;

@@ -1,6 +1,10 @@
 #include "quillorn/screens/ranking_screen.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "quillorn/helper.h"
+#include "quillorn/screens/input_name_screen.h"
 
 namespace quillorn {
 
@@ -54,11 +58,11 @@ void RankingScreen::_place_selector_for_map_size() {
 void RankingScreen::_place_labels() {
   add_label({"攻略タイム ランキング", osg::Vec4(1, 0.8f, 0, 1), 0.16, LABEL_SHADOW, 0, 0.6});
   add_label({"迷路のサイズ", osg::Vec4(1, 0.6f, 0, 1), 0.1, LABEL_SHADOW, 0, 0.4});
-  add_label({"[←] / [→] キーで表示する迷路のサイズを切り替えます", osg::Vec4(1, 0.7f, 0, 1),
-             0.06, std::nullopt, 0, 0.1});
+  add_label({"[←] / [→] キーで表示する迷路のサイズを切り替えます", osg::Vec4(1, 0.7f, 0, 1), 0.06,
+             std::nullopt, 0, 0.1});
   for (int block = 0; block < BLOCK_COUNT; ++block) {
-    _record_labels[block] = &add_label({"", WHITE, 0.06, std::nullopt, BLOCKS[block].x,
-                                        BLOCKS[block].z, engine::TextAlign::left});
+    _record_labels[block] = &add_label(
+        {"", WHITE, 0.06, std::nullopt, BLOCKS[block].x, BLOCKS[block].z, engine::TextAlign::left});
   }
   add_label({"[Enter] キーを押してください", osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
 }
@@ -107,10 +111,47 @@ std::string RankingScreen::block_text(const std::string& title, const BestTimeLi
     text += " 位\u3000";
     text += timespan_to_string(time, false, 2, 1);
     text += "\u3000";
-    text += name;
+    text += shown_name(name);
     text += "\n";
   }
   return text;
+}
+
+std::string RankingScreen::shown_name(const std::string& name) {
+  constexpr std::size_t limit = InputNameScreen::MAX_NAME_LENGTH;
+  std::string shown;
+  std::size_t last = 0;  // where the last shown character starts
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < name.size(); ++count) {
+    // Only as far as the limit: a name of millions of characters costs what a short one does.
+    if (count == limit) {
+      shown.resize(last);  // the last character that fits gives way to the ellipsis
+      return shown + "\u2026";
+    }
+    last = shown.size();
+    const auto byte = static_cast<unsigned char>(name[i]);
+    const std::size_t length = std::min<std::size_t>(byte >= 0xF0   ? 4
+                                                     : byte >= 0xE0 ? 3
+                                                     : byte >= 0xC0 ? 2
+                                                                    : 1,
+                                                     name.size() - i);
+    const std::string_view character(name.data() + i, length);
+    if (byte < 0x20) {
+      // U+2400 to U+241F, the pictures of the C0 controls: a new line shows as one sign.
+      shown += "\xE2\x90";
+      shown += static_cast<char>(0x80 + byte);
+    } else if (byte == 0x7F) {
+      shown += "\u2421";
+    } else if ((byte == 0xC2 && length == 2 && static_cast<unsigned char>(name[i + 1]) < 0xA0) ||
+               character == "\uFFFD") {
+      // A C1 control, or what could not be read: the font has no replacement character.
+      shown += "\u2426";
+    } else {
+      shown += character;
+    }
+    i += length;
+  }
+  return shown;
 }
 
 void RankingScreen::_set_ranking_text() {

@@ -35,6 +35,11 @@ class RankingScreen : public ScreenNodePath {
   // The text of one block: its title, then one line per best time, or a note that there is
   // none. At most the first three entries are shown.
   static std::string block_text(const std::string& title, const BestTimeList* records);
+  // A stored name as the ranking shows it: at most as many characters as the name entry takes
+  // (a longer one cut, its last shown character an ellipsis), control characters as their
+  // pictures and a replacement character as the substitute sign, so that no name spills over
+  // the other lines or shows as boxes. The stored name is left as it is.
+  static std::string shown_name(const std::string& name);
 
  private:
   void _place_selector_for_map_size();

@@ -18,7 +18,7 @@ PLAY=(
 )
 TEST=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils
 )
 # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies; the rest check it and
 # play it under Xvfb.

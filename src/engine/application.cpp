@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/browser.h"
+#include "engine/display_connection.h"
 #include "engine/render_state.h"
 #include "engine/sdl_graphics_window.h"
 #include "engine/sdl_input.h"
@@ -109,8 +110,8 @@ void Application::build_scene_graph() {
   live2d_bottom_left_ = live2d_.attach_new_node("live2d_bottom_left");
   live2d_bottom_left_.set_pos(-ASPECT_X, 0.0, -1.0);
 
-  mouse_watcher_ = std::make_unique<MouseWatcher>(std::vector<NodePath>{upper2d_, aspect2d_},
-                                                  ASPECT_X);
+  mouse_watcher_ =
+      std::make_unique<MouseWatcher>(std::vector<NodePath>{upper2d_, aspect2d_}, ASPECT_X);
 
   a2d_top_left_ = upper2d_.attach_new_node("a2d_top_left");
   a2d_top_left_.set_pos(-ASPECT_X, 0.0, 1.0);
@@ -158,6 +159,7 @@ void Application::open_window() {
   if (!window_) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
+  if (driver == "x11") exit_when_the_display_is_lost();
   gl_context_ = SDL_GL_CreateContext(window_);
   if (!gl_context_) {
     throw std::runtime_error(std::string("cannot create an OpenGL context: ") + SDL_GetError());

@@ -46,6 +46,10 @@ std::vector<std::string> seed_files() {
       R"({"records": {"0_0_0": [[1, "a"], ["x", 2], [3.5], [4.5, "b", "c"], {"t": 1}, [[5], "d"]],
           "1_0_0": "not a list", "1_1_0": {"a": [1, "b"]}, "2_0_0": [[1e308, "big"]]}})",
       R"({"map_size": 1, "location": 1, "hints": 1, "bgm_volume": 5, "map_size": 2})",
+      // What the parser alone would refuse the whole file for.
+      R"({"map_size": )" + std::string(400, '9') + R"(, "hints": 1e400, "deep": )" +
+          std::string(70, '[') + std::string(70, ']') +
+          R"(, "records": {"0_0_0": [[1.5, "lone \ud800"], [2.5, "\udc00"], [-1e400, "x"]]}})",
   };
 }
 

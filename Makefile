@@ -20,7 +20,7 @@ RELEASE_CMAKE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE
   -DQUILLORN_UNITY_BUILD=OFF $(CMAKE_ARGS)
 
 .PHONY: all deps deps-test deps-package deps-dev build build-all run test bench profile assets \
-  sanitize release package check-package clean
+  screenshots sanitize release package check-package clean
 
 all: build
 
@@ -104,6 +104,11 @@ profile: deps-dev build-all
 	  --instr-atstart=no --callgrind-out-file=$(CURDIR)/$(BUILD_DIR)/callgrind.walk \
 	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_Walk|Collected'
 	callgrind_annotate $(BUILD_DIR)/callgrind.walk.1 | sed -n '/PROGRAM TOTALS/,+20p'
+
+# The gallery in docs/screenshots/, played in a real window under Xvfb through fixed mazes.
+screenshots: build-all
+	$(XVFB) env QUILLORN_GALLERY_DIR=$(CURDIR)/docs/screenshots SDL_AUDIODRIVER=dummy \
+	  $(BUILD_DIR)/tests/gallery
 
 assets: deps-dev
 	/usr/bin/python3 tools/assetgen/make_all.py assets dist/icons

@@ -3,15 +3,19 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "support/main_probe.h"
 #include "support/maze_path.h"
 #include "support/sdl_keys.h"
 
 namespace testing_support {
 
-// Walks the current maze from the start to the goal with real key presses through SDL's
-// queue, turning the shorter way before each step. Call with ASSERT_NO_FATAL_FAILURE.
-inline void walk_to_goal(quillorn::Main& app) {
+// Walks the current maze toward the goal, from the start or from where the player stands on
+// the way, with real key presses through SDL's queue, turning the shorter way before each
+// step, for at most `cells` steps (all the way by default). Call with ASSERT_NO_FATAL_FAILURE.
+inline void walk_to_goal(quillorn::Main& app, std::size_t cells = SIZE_MAX) {
   using quillorn::MainProbe;
   const auto path = path_to_goal(MainProbe::map(app));
   quillorn::Player& player = MainProbe::player(app);
@@ -25,7 +29,9 @@ inline void walk_to_goal(quillorn::Main& app) {
       app.step_frame();
     }
   };
-  for (std::size_t i = 1; i < path.size(); ++i) {
+  const std::size_t from = std::find(path.begin(), path.end(), player.position) - path.begin();
+  ASSERT_LT(from, path.size()) << "the player is off the way to the goal";
+  for (std::size_t i = from + 1; i < path.size() && i - from <= cells; ++i) {
     const LVector2i want{path[i].x - path[i - 1].x, path[i].y - path[i - 1].y};
     while (!(quillorn::direction_vector(player.direction) == want)) {
       const quillorn::Direction before = player.direction;

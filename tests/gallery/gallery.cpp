@@ -1,0 +1,104 @@
+// The gallery of the game's screens (docs/screenshots/), played in a real window with real
+// keys through fixed mazes: `make screenshots` runs it. Not a test: it checks only that each
+// screen is reached.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <osgDB/WriteFile>
+#include <thread>
+
+#include "support/main_probe.h"
+#include "support/maze_walk.h"
+#include "support/sdl_keys.h"
+#include "support/temp_dir.h"
+
+namespace quillorn {
+namespace {
+
+using testing_support::push_key;
+using testing_support::push_text;
+
+class Gallery : public ::testing::Test {
+ protected:
+  // The settings file goes to a folder of its own, not the player's.
+  testing_support::TempDir dir;
+  testing_support::WorkingDirectory cwd{dir.path()};
+  Main app;
+
+  GameScene scene() const { return MainProbe::current_scene(app); }
+  // Frames in real time until `want` is entered, then a few more for its first look.
+  void until(GameScene want) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (scene() != want) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "never reached the scene";
+      app.step_frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < 10; ++i) {
+      app.step_frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  void shot(const std::string& name) {
+    const char* folder = std::getenv("QUILLORN_GALLERY_DIR");
+    ASSERT_NE(folder, nullptr) << "QUILLORN_GALLERY_DIR names the folder of the pictures";
+    const auto image = app.screenshot();
+    ASSERT_TRUE(image);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(osgDB::writeImageFile(*image, std::string(folder) + "/" + name + ".png"));
+  }
+  void key(SDL_Keycode code, GameScene then) {
+    push_key(code);
+    until(then);
+  }
+};
+
+TEST_F(Gallery, EveryScreen) {
+  MainProbe::set_random_seed(app, 20261216);
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::TITLE));
+  ASSERT_NO_FATAL_FAILURE(shot("title"));
+
+  // A 23 x 23 maze above ground with hints: part of the way, then to the goal.
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::MENU));
+  push_key(SDLK_RIGHT);
+  settle();
+  ASSERT_NO_FATAL_FAILURE(shot("menu"));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_v, GameScene::VERSION));
+  ASSERT_NO_FATAL_FAILURE(shot("version"));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::MENU));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::PLAYING));
+  ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(app, 7));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(shot("above_ground_with_hints"));
+  ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(app));
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::FINISHED));
+  ASSERT_NO_FATAL_FAILURE(shot("goal"));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::OVERVIEW));
+  ASSERT_NO_FATAL_FAILURE(shot("overview"));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::INPUT_NAME));
+  push_text("Quillorn");
+  settle();
+  ASSERT_NO_FATAL_FAILURE(shot("name_entry"));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::RANKING));
+  ASSERT_NO_FATAL_FAILURE(shot("ranking"));
+
+  // Underground: the location row, then a few cells into the dark.
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::TITLE));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::MENU));
+  push_key(SDLK_DOWN);
+  push_key(SDLK_RIGHT);
+  settle();
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::PLAYING));
+  ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(app, 5));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(shot("underground"));
+}
+
+}  // namespace
+}  // namespace quillorn

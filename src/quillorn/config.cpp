@@ -44,7 +44,8 @@ std::string Config::index_key() const { return records_key(map_size, location, h
 BestTimeList& Config::get_current_records() { return records[index_key()]; }
 
 bool is_ranked_in(const BestTimeList& list, double time) {
-  return list.size() < BEST_TIMES_KEPT || time < list[BEST_TIMES_KEPT - 1].first;
+  // The last entry, as the rule has it: a hand-edited list may hold more than three.
+  return list.size() < BEST_TIMES_KEPT || time < list.back().first;
 }
 
 void add_best_time(BestTimeList& list, double time, const std::string& name) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/browser.h"
+#include "engine/cursor_picture.h"
 #include "engine/display_connection.h"
 #include "engine/render_state.h"
 #include "engine/sdl_graphics_window.h"
@@ -399,32 +400,18 @@ void Application::set_cursor(const std::string& file) {
 SDL_Cursor* Application::make_cursor(const std::string& file) const {
   const auto path = loader_.find(file);
   if (!path) return nullptr;
-  SDL_Surface* loaded = IMG_Load(path->c_str());
-  if (!loaded) {
-    loader_.report_failure(file, std::string("cannot be read: ") + IMG_GetError());
+  std::string error;
+  auto picture = read_cursor_picture(*path, error);
+  if (!picture) {
+    loader_.report_failure(file, "cannot be read: " + error);
     return nullptr;
   }
-  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!picture) return nullptr;
-  // The hot spot: the first opaque pixel from the top, the tip of a pointer.
-  int hot_x = 0;
-  int hot_y = 0;
-  SDL_LockSurface(picture);
-  const auto* pixels = static_cast<const Uint8*>(picture->pixels);
-  bool found = false;
-  for (int y = 0; y < picture->h && !found; ++y) {
-    for (int x = 0; x < picture->w && !found; ++x) {
-      if (pixels[y * picture->pitch + 4 * x + 3] >= 128) {
-        hot_x = x;
-        hot_y = y;
-        found = true;
-      }
-    }
-  }
-  SDL_UnlockSurface(picture);
-  SDL_Cursor* cursor = SDL_CreateColorCursor(picture, hot_x, hot_y);
-  SDL_FreeSurface(picture);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(picture->rgba.data(), picture->width, picture->height, 32,
+                                         4 * picture->width, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, picture->hot_x, picture->hot_y);
+  SDL_FreeSurface(surface);
   return cursor;
 }
 

@@ -36,8 +36,17 @@ def bmp_entry(img: Image.Image) -> bytes:
             r, g, b, a = img.getpixel((x, y))
             row += bytes((b, g, r, a))
         rows.append(bytes(row))
-    mask_row = bytes(((w + 31) // 32) * 4)  # the alpha channel does the masking
-    return header + b"".join(rows) + mask_row * h
+    # SDL_image takes a 32-bit entry as opaque and cuts it out by the AND mask alone: a set bit
+    # for every pixel less than half opaque.
+    stride = ((w + 31) // 32) * 4
+    mask = []
+    for y in range(h - 1, -1, -1):
+        row = bytearray(stride)
+        for x in range(w):
+            if img.getpixel((x, y))[3] < 128:
+                row[x // 8] |= 0x80 >> (x % 8)
+        mask.append(bytes(row))
+    return header + b"".join(rows) + b"".join(mask)
 
 
 def write_ico(path: Path, images: list) -> None:

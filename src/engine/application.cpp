@@ -145,6 +145,8 @@ void start_video() {
 
 void Application::open_window() {
   start_video();
+  gamepads_ = std::make_unique<Gamepads>();
+  gamepads_->set_bindings(gamepad_bindings_);
   // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
@@ -253,19 +255,34 @@ void Application::dispatch(const std::string& name) {
   messenger_.send(name);
 }
 
+void Application::set_gamepad_bindings(GamepadBindings bindings) {
+  gamepad_bindings_ = std::move(bindings);
+  if (gamepads_) gamepads_->set_bindings(gamepad_bindings_);
+}
+
 void Application::dispatch_input() {
   if (window_) {
     SDL_Event event;
+    // Controllers repeat a held direction in real time, as the keyboard does.
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    std::vector<std::string> pad_names;
     while (SDL_PollEvent(&event)) {
       // Uncovered, moved or refocused: the window's content may need drawing again.
       if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
       if (mouse_watcher_->take(event, window_)) continue;
+      if (gamepads_->take(event, now, pad_names)) {
+        for (const auto& name : pad_names) dispatch(name);
+        pad_names.clear();
+        continue;
+      }
       if (event.type == SDL_TEXTINPUT) {
         dispatch_text(event.text.text);
         continue;
       }
       for (const auto& name : translate_sdl_event(event)) dispatch(name);
     }
+    gamepads_->repeat(now, pad_names);
+    for (const auto& name : pad_names) dispatch(name);
     // Widgets move and hide without the pointer moving.
     mouse_watcher_->update_within();
   }

@@ -17,11 +17,12 @@
 
 #include "engine/audio.h"
 #include "engine/clock_object.h"
+#include "engine/gamepads.h"
 #include "engine/layer_cache.h"
-#include "engine/mouse_watcher.h"
 #include "engine/lens.h"
 #include "engine/loader.h"
 #include "engine/messenger.h"
+#include "engine/mouse_watcher.h"
 #include "engine/node_path.h"
 #include "engine/task_manager.h"
 
@@ -140,6 +141,9 @@ class Application {
   Messenger& messenger() { return messenger_; }
   // Gives the mouse to the active 2D widget under the pointer.
   MouseWatcher& mouse_watcher() { return *mouse_watcher_; }
+  // The event names game controllers give (none bound until this is called); a window's
+  // controllers are taken from the moment they are plugged in.
+  void set_gamepad_bindings(GamepadBindings bindings);
   ClockObject& clock() { return clock_; }
   // Music plays one sound at a time; effects any number. Windowed runs use the real audio
   // device when one opens, headless runs the silent driver.
@@ -214,6 +218,9 @@ class Application {
   TaskManager task_mgr_;
   Messenger messenger_;
   std::unique_ptr<MouseWatcher> mouse_watcher_;
+  GamepadBindings gamepad_bindings_;
+  // Null without a window.
+  std::unique_ptr<Gamepads> gamepads_;
   osg::ref_ptr<osgText::Font> default_font_;
   struct PostedInput {
     bool is_text;

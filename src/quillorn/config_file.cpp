@@ -466,7 +466,11 @@ WriteResult write_config_file(const Config& config, const fs::path& path, bool k
   // A new file of a name no one else can have taken: a planted file or link in its place
   // makes it another name, never a write through it.
   const fs::path folder = target->has_parent_path() ? target->parent_path() : ".";
-  std::string temp = (folder / ("." + target->filename().string() + ".XXXXXX")).string();
+  // Built piece by piece: GCC 12's optimiser warns falsely about "." + string.
+  std::string name = ".";
+  name += target->filename().string();
+  name += ".XXXXXX";
+  std::string temp = (folder / name).string();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     if (out_of_room(errno)) return WriteResult::no_room;

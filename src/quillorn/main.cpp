@@ -22,6 +22,17 @@ Main::Main(engine::WindowMode mode) : engine::Application(mode) {
   _create_lights();
   _create_panels();
   _initialize_variables();
+  // A game controller plays as the keys do; the name entry still wants a keyboard.
+  using enum engine::GamepadControl;
+  set_gamepad_bindings({{dpad_up, "arrow_up"},
+                        {dpad_down, "arrow_down"},
+                        {dpad_left, "arrow_left"},
+                        {dpad_right, "arrow_right"},
+                        {a, "enter"},
+                        {start, "enter"},
+                        {back, "g"},
+                        {x, "r"},
+                        {y, "v"}});
   // Escape quits from every scene, at once and without saving.
   messenger().accept(this, "escape", [this] { request_exit(0); });
   task_mgr().add("update", [this] { return _update(); });
@@ -53,9 +64,9 @@ void Main::_create_2d_screens() {
   const engine::AudioSound& selection = _sounds.at(SoundScene::SE_SELECTION);
   _title_screen = std::make_unique<TitleScreen>(*this);
   _menu_screen = std::make_unique<MenuScreen>(*this, _config, selection);
-  _version_screen = std::make_unique<VersionScreen>(
-      *this, std::string(PRODUCT_NAME), std::string(VERSION), std::string(COPYRIGHT),
-      "images/image_256.png", game_version_layout());
+  _version_screen = std::make_unique<VersionScreen>(*this, std::string(PRODUCT_NAME),
+                                                    std::string(VERSION), std::string(COPYRIGHT),
+                                                    "images/image_256.png", game_version_layout());
   _creating_map_screen = std::make_unique<CreatingMapScreen>(*this);
   _finished_screen = std::make_unique<FinishedScreen>(*this);
   _input_name_screen = std::make_unique<InputNameScreen>(*this);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+// What a game controller offers, as SDL's game-controller interface names it; the left stick
+// counts as the D-pad.
+enum class GamepadControl { dpad_up, dpad_down, dpad_left, dpad_right, a, b, x, y, back, start };
+
+// The event name each control stands for (a key's, as a rule); controls left out do nothing.
+using GamepadBindings = std::map<GamepadControl, std::string>;
+
+// Game controllers plugged in before or during play, as the engine's event names: a control
+// pressed gives its bound name, and a held direction repeats it with "-repeat" as a held key
+// does. The stick counts once per push past its dead zone and again after coming back.
+class Gamepads {
+ public:
+  // A held direction repeats after REPEAT_DELAY seconds, then every REPEAT_INTERVAL.
+  static constexpr double REPEAT_DELAY = 0.4;
+  static constexpr double REPEAT_INTERVAL = 0.08;
+
+  Gamepads();
+  ~Gamepads();
+  Gamepads(const Gamepads&) = delete;
+  Gamepads& operator=(const Gamepads&) = delete;
+
+  void set_bindings(GamepadBindings bindings) { bindings_ = std::move(bindings); }
+  // Takes a controller event (plugged, unplugged, a button, an axis) at `now` seconds and
+  // appends the names it gives; false for any other event.
+  bool take(const SDL_Event& event, double now, std::vector<std::string>& names);
+  // Appends the repeats that a held direction is due at `now`.
+  void repeat(double now, std::vector<std::string>& names);
+
+ private:
+  struct Held {
+    GamepadControl control;
+    double next;  // when it repeats next
+  };
+  void press(GamepadControl control, double now, std::vector<std::string>& names);
+  void release(GamepadControl control);
+  void stick(int joystick, bool vertical, int value, double now, std::vector<std::string>& names);
+
+  GamepadBindings bindings_;
+  struct Opened;
+  std::unique_ptr<Opened> opened_;
+  std::vector<Held> held_;
+  // The stick's direction on each axis per controller: -1, 0 or +1.
+  std::map<std::pair<int, bool>, int> stick_;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// Controller events as the engine's event names, with the held-direction repeat in time
+// given by the test.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/gamepads.h"
+
+namespace engine {
+namespace {
+
+SDL_Event button(Uint8 which, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  event.cbutton.button = which;
+  event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return event;
+}
+
+SDL_Event axis(Uint8 which, Sint16 value) {
+  SDL_Event event{};
+  event.type = SDL_CONTROLLERAXISMOTION;
+  event.caxis.axis = which;
+  event.caxis.value = value;
+  return event;
+}
+
+class GamepadNames : public ::testing::Test {
+ protected:
+  Gamepads pads;
+  GamepadNames() {
+    pads.set_bindings({{GamepadControl::dpad_up, "arrow_up"},
+                       {GamepadControl::dpad_down, "arrow_down"},
+                       {GamepadControl::dpad_left, "arrow_left"},
+                       {GamepadControl::dpad_right, "arrow_right"},
+                       {GamepadControl::a, "enter"}});
+  }
+  std::vector<std::string> take(const SDL_Event& event, double now) {
+    std::vector<std::string> names;
+    EXPECT_TRUE(pads.take(event, now, names));
+    return names;
+  }
+  std::vector<std::string> repeat(double now) {
+    std::vector<std::string> names;
+    pads.repeat(now, names);
+    return names;
+  }
+  using Names = std::vector<std::string>;
+};
+
+TEST_F(GamepadNames, ButtonsGiveTheirBoundNamesAndUnboundOnesNothing) {
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_A, true), 0), Names{"enter"});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_A, false), 0.1), Names{});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_B, true), 0.2), Names{});
+  EXPECT_EQ(repeat(5.0), Names{}) << "buttons do not repeat";
+  SDL_Event other{};
+  other.type = SDL_KEYDOWN;
+  std::vector<std::string> names;
+  EXPECT_FALSE(pads.take(other, 0, names));
+}
+
+TEST_F(GamepadNames, AHeldDirectionRepeatsAsAKeyDoes) {
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true), 10.0), Names{"arrow_up"});
+  EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY - 0.01), Names{});
+  EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY), Names{"arrow_up-repeat"});
+  EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY + 0.01), Names{});
+  EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY + Gamepads::REPEAT_INTERVAL),
+            Names{"arrow_up-repeat"});
+  // A slow frame gives one repeat, not a burst.
+  EXPECT_EQ(repeat(20.0), Names{"arrow_up-repeat"});
+  EXPECT_EQ(repeat(20.01), Names{});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, false), 20.02), Names{});
+  EXPECT_EQ(repeat(30.0), Names{});
+}
+
+TEST_F(GamepadNames, TheStickCountsOncePerPushPastItsDeadZone) {
+  const Uint8 x = SDL_CONTROLLER_AXIS_LEFTX;
+  const Uint8 y = SDL_CONTROLLER_AXIS_LEFTY;
+  EXPECT_EQ(take(axis(x, 12'000), 0), Names{}) << "inside the dead zone";
+  EXPECT_EQ(take(axis(x, 20'000), 0.1), Names{"arrow_right"});
+  EXPECT_EQ(take(axis(x, 32'767), 0.2), Names{}) << "further out: the same push";
+  EXPECT_EQ(take(axis(x, 12'000), 0.3), Names{}) << "coming back, not yet let go";
+  EXPECT_EQ(repeat(0.1 + Gamepads::REPEAT_DELAY), Names{"arrow_right-repeat"});
+  EXPECT_EQ(take(axis(x, 3'000), 0.6), Names{}) << "let go";
+  EXPECT_EQ(repeat(5.0), Names{});
+  EXPECT_EQ(take(axis(x, -20'000), 5.1), Names{"arrow_left"});
+  EXPECT_EQ(take(axis(x, 20'000), 5.2), Names{"arrow_right"}) << "straight across";
+  EXPECT_EQ(take(axis(x, 0), 5.3), Names{});
+  // Up is toward the negative end of SDL's y axis.
+  EXPECT_EQ(take(axis(y, -30'000), 6.0), Names{"arrow_up"});
+  EXPECT_EQ(take(axis(y, 30'000), 6.1), Names{"arrow_down"});
+  EXPECT_EQ(take(axis(SDL_CONTROLLER_AXIS_RIGHTX, 30'000), 6.2), Names{}) << "the right stick";
+}
+
+}  // namespace
+}  // namespace engine

@@ -160,10 +160,6 @@ void ScrollBar::release(const osg::Vec2d& /*at*/, bool /*over*/) {
   app_.task_mgr().remove(repeat_task_);
 }
 
-void ScrollBar::wheel(int steps) {
-  if (on_wheel_) on_wheel_(steps);
-}
-
 ScrollFrame::ScrollFrame(Application& app, const NodePath& parent, const std::string& name,
                          const osg::Vec4& frame_size, const osg::Vec4& canvas_size,
                          double scroll_bar_width, const osg::Vec4& frame_color)

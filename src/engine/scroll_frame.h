@@ -23,8 +23,6 @@ class ScrollBar : public Widget {
   // Clamped to 0..1; tells the change handler when the value moved.
   void set_value(double value);
   void set_change_handler(std::function<void()> handler) { on_change_ = std::move(handler); }
-  // The wheel turned over the bar, in notches away from the user.
-  void set_wheel_handler(std::function<void(int)> handler) { on_wheel_ = std::move(handler); }
   // The thumb's share of the trough: the visible part of what is scrolled.
   void set_thumb_ratio(double ratio);
   // Where the thumb's centre lies, in the z of the bar's parent.
@@ -33,7 +31,6 @@ class ScrollBar : public Widget {
   void press(const osg::Vec2d& at) override;
   void drag(const osg::Vec2d& at) override;
   void release(const osg::Vec2d& at, bool over) override;
-  void wheel(int steps) override;
 
  private:
   // The bar's width, which is also each square end button's height.
@@ -51,7 +48,6 @@ class ScrollBar : public Widget {
   double thumb_ratio_ = 1.0;
   NodePath thumb_;
   std::function<void()> on_change_;
-  std::function<void(int)> on_wheel_;
   std::string repeat_task_;
   enum class Held { nothing, thumb, up, down, trough } held_ = Held::nothing;
   double grab_offset_ = 0.0;  // pointer z minus the thumb's centre when the drag began

@@ -78,10 +78,10 @@ TEST_F(WindowVersion, TheWheelTheKeysAndTheBarScroll) {
   ASSERT_TRUE(picture);
   testing_support::save_screenshot(*picture, "version_scrolled");
 
-  // The wheel over the bar scrolls too.
+  // The bar takes the mouse, the wheel included: a turn over it scrolls nothing.
   push_wheel(bx, layer_pixel(1.215, -0.2).second, 1);
   app.step_frame();
-  EXPECT_NEAR(value(), 1.0 - step, 1e-9);
+  EXPECT_NEAR(value(), 1.0, 1e-9);
 
   click_at(-0.5, -0.2);  // on the licence text
   EXPECT_EQ(clicks, 1);

@@ -168,9 +168,6 @@ void VersionScreen::_place_labels(const std::string& product_name, const std::st
   _license_label->set_line_pitch(_layout.line_height);
   engine::TextLabel& caption = label(*this, _layout.caption, 0.06, 0, _layout.caption_z_pos, centre);
   caption.set_text_color(osg::Vec4(0, 1, 1, 1));
-  // The wheel over the bar scrolls as it does anywhere else.
-  _scrolled_frame->vertical_scroll_bar().set_wheel_handler(
-      [this](int steps) { _scroll(steps * _step()); });
 }
 
 void VersionScreen::unstash(Callback on_clicked) {

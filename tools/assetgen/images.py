@@ -124,6 +124,12 @@ def confetti() -> Image.Image:
     d = ImageDraw.Draw(img)
     colors = [(255, 80, 80), (255, 200, 40), (80, 200, 255), (120, 230, 110),
               (230, 120, 255), (255, 150, 60), (255, 255, 255)]
+
+    # The band of the "[Enter]" line below the time (z -0.6 to -0.78 on the card), kept clear:
+    # the line has no shadow and would be lost among the pieces.
+    def in_band(x: float, y: float, margin: float = 0.0) -> bool:
+        return 330 - margin < x < 1110 + margin and 800 - margin < y < 960 + margin
+
     for _ in range(26):
         color = rng.choice(colors)
         x0 = rng.uniform(0, w)
@@ -131,12 +137,22 @@ def confetti() -> Image.Image:
         points = [(x0 + amp * math.sin(phase + y / 60.0), y) for y in range(0, h, 10)]
         if math.dist((x0, h / 2), (w / 2, h / 2)) < 360:
             continue
-        d.line(points, fill=color + (200,), width=10, joint="curve")
+        # Broken where it would cross the band.
+        run = []
+        for point in points + [None]:
+            if point is not None and not in_band(*point, margin=8):
+                run.append(point)
+                continue
+            if len(run) > 1:
+                d.line(run, fill=color + (200,), width=10, joint="curve")
+            run = []
     for _ in range(900):
         x, y = rng.uniform(0, w), rng.uniform(0, h)
         # Fewer pieces over the middle, so the sign and the time stay readable.
         dx, dy = (x - w / 2) / (w / 2), (y - h / 2) / (h / 2)
         if dx * dx + dy * dy < 0.55 and rng.random() < 0.85:
+            continue
+        if in_band(x, y, margin=30):
             continue
         color = rng.choice(colors)
         size, angle = rng.uniform(10, 26), rng.uniform(0, math.pi)

@@ -1,6 +1,8 @@
 #include "engine/text_label.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <osg/Geode>
 
 #include "engine/card_maker.h"
@@ -11,9 +13,56 @@ std::size_t count_code_points(const std::string& utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), is_utf8_lead_byte));
 }
 
+namespace {
+
+// The distance between baselines that a TrueType font asks for, in ems: its horizontal header's
+// ascender, descender and line gap over its units per em. 1 where the file says nothing.
+double read_line_height(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const auto read = [&in](std::streamoff at, int bytes) -> long {
+    unsigned char buffer[4] = {};
+    in.seekg(at);
+    if (!in.read(reinterpret_cast<char*>(buffer), bytes)) return -1;
+    long value = 0;
+    for (int i = 0; i < bytes; ++i) value = (value << 8) | buffer[i];
+    return value;
+  };
+  const long tables = read(4, 2);
+  long hhea = -1;
+  long head = -1;
+  for (long i = 0; i < tables && i < 64; ++i) {
+    const long tag = read(12 + 16 * i, 4);
+    if (tag == 0x68686561) hhea = read(12 + 16 * i + 8, 4);  // "hhea"
+    if (tag == 0x68656164) head = read(12 + 16 * i + 8, 4);  // "head"
+  }
+  if (hhea < 0 || head < 0) return 1.0;
+  const auto signed16 = [](long value) { return static_cast<double>(static_cast<int16_t>(value)); };
+  const double ascender = signed16(read(hhea + 4, 2));
+  const double descender = signed16(read(hhea + 6, 2));
+  const double line_gap = signed16(read(hhea + 8, 2));
+  const long units_per_em = read(head + 18, 2);
+  if (units_per_em <= 0 || ascender - descender <= 0) return 1.0;
+  return (ascender - descender + line_gap) / static_cast<double>(units_per_em);
+}
+
+// Read once per font and kept with it.
+double line_height(osgText::Font* font) {
+  if (!font) return 1.0;
+  double height = 0.0;
+  if (!font->getUserValue("line_height", height)) {
+    height = read_line_height(font->getFileName());
+    font->setUserValue("line_height", height);
+  }
+  return height;
+}
+
+}  // namespace
+
 TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)
     : NodePath(parent.attach_new_node(name)), text_node_(new osgText::Text) {
   if (font) text_node_->setFont(font);
+  // Lines as far apart as the font's own line height, not one text scale.
+  text_node_->setLineSpacing(float(line_height(font) - 1.0));
   text_node_->setAxisAlignment(osgText::TextBase::XZ_PLANE);
   text_node_->setFontResolution(48, 48);
   text_node_->setCharacterSize(0.07f);
@@ -37,8 +86,7 @@ double TextLabel::line_width(const std::string& utf8) const {
   // Without a font of its own the text is laid out in OSG's built-in one.
   const osg::ref_ptr<osgText::Font> font =
       text_node_->getFont() ? text_node_->getFont() : osgText::Font::getDefaultFont().get();
-  const osgText::FontResolution resolution(text_node_->getFontWidth(),
-                                           text_node_->getFontHeight());
+  const osgText::FontResolution resolution(text_node_->getFontWidth(), text_node_->getFontHeight());
   const osgText::String characters(utf8, osgText::String::ENCODING_UTF8);
   // Glyph advances are in units of the character height, as the text lays them out.
   double width = 0.0;
@@ -58,6 +106,10 @@ double TextLabel::line_width(const std::string& utf8) const {
 void TextLabel::set_text_scale(double scale) {
   node_->touch();
   text_node_->setCharacterSize(float(scale));
+}
+
+double TextLabel::line_pitch() const {
+  return (1.0 + text_node_->getLineSpacing()) * text_node_->getCharacterHeight();
 }
 
 void TextLabel::set_line_pitch(double pitch) {

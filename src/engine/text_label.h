@@ -12,7 +12,9 @@ namespace engine {
 enum class TextAlign { left, center, right };
 
 // Whether a byte of UTF-8 text starts a character (is not a 10xxxxxx continuation byte).
-inline bool is_utf8_lead_byte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+inline bool is_utf8_lead_byte(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
 // Characters (code points) in UTF-8 text, not bytes.
 std::size_t count_code_points(const std::string& utf8);
 
@@ -31,8 +33,9 @@ class TextLabel : public NodePath {
   void set_text_scale(double scale);
   void set_text_color(const osg::Vec4& color);
   // The distance from one line's baseline to the next, in the layer's units (default: the
-  // text scale).
+  // font's own line height at the text scale).
   void set_line_pitch(double pitch);
+  double line_pitch() const;
   const osg::Vec4& get_text_color() const { return text_node_->getColor(); }
   // Where the text origin lies at x: start (left), middle (center) or end (right).
   void set_align(TextAlign align);

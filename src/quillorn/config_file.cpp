@@ -219,8 +219,8 @@ std::optional<unsigned> escaped_unit(std::string_view text, std::size_t at) {
 // What the JSON parser would refuse the whole file for, though only one value is at fault,
 // mended in one pass so that the rest of the file is still read: a number beyond a double's
 // range (too large, or too small to be anything but zero) becomes null (the member takes its
-// default, the entry is dropped), and a lone
-// surrogate escape in a text becomes U+FFFD. Everything else is left for the parser to judge.
+// default, the entry is dropped), and a lone surrogate escape in a text becomes U+FFFD.
+// Everything else is left for the parser to judge.
 std::string mend_values(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -12,6 +12,7 @@
 
 #include "support/main_probe.h"
 #include "support/maze_walk.h"
+#include "support/scene_steps.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
 
@@ -28,15 +29,9 @@ class Gallery : public ::testing::Test {
   testing_support::WorkingDirectory cwd{dir.path()};
   Main app;
 
-  GameScene scene() const { return MainProbe::current_scene(app); }
   // Frames in real time until `want` is entered, then a few more for its first look.
   void until(GameScene want) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (scene() != want) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "never reached the scene";
-      app.step_frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_NO_FATAL_FAILURE(testing_support::frames_until(app, want, std::chrono::seconds(10)));
     settle();
   }
   void settle() {

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "support/main_probe.h"
 #include "support/maze_walk.h"
+#include "support/scene_steps.h"
 #include "support/screenshots.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
@@ -33,15 +32,7 @@ class WindowFlow : public ::testing::Test {
     ASSERT_TRUE(image);
     testing_support::save_screenshot(*image, "flow_" + name);
   }
-  // Frames in real time until `want` is entered.
-  void until(GameScene want) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (scene() != want) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "never reached the scene";
-      app.step_frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
+  void until(GameScene want) { testing_support::frames_until(app, want); }
 };
 
 TEST_F(WindowFlow, OneWholeGameWithRealKeysAndClicks) {

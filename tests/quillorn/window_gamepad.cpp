@@ -8,6 +8,7 @@
 
 #include "support/main_probe.h"
 #include "support/maze_path.h"
+#include "support/scene_steps.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
 
@@ -38,13 +39,7 @@ class WindowGamepad : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  void until(GameScene want) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (scene() != want) {
-      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "never reached the scene";
-      frames(1);
-    }
-  }
+  void until(GameScene want) { testing_support::frames_until(app, want); }
   // Pressed for a frame, then let go for a frame: SDL sees each state once.
   void press(SDL_GameControllerButton button) {
     SDL_JoystickSetVirtualButton(pad, button, 1);

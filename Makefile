@@ -20,7 +20,7 @@ RELEASE_CMAKE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE
   -DQUILLORN_UNITY_BUILD=OFF $(CMAKE_ARGS)
 
 .PHONY: all deps deps-test deps-package deps-dev build build-all run test bench profile assets \
-  screenshots sanitize release package check-package clean
+  monkey screenshots sanitize release package check-package clean
 
 all: build
 
@@ -52,6 +52,14 @@ build-all: deps-test $(BUILD_DIR)/CMakeCache.txt
 test: build-all
 	cd $(BUILD_DIR) && ctest --output-on-failure -L 'unit|scene'
 	cd $(BUILD_DIR) && $(XVFB) ctest --output-on-failure -L window
+
+# The random player of the window tier, one seed as long as asked (the seed is printed).
+SEED ?= $(shell date +%s)
+EVENTS ?= 5000
+monkey: build-all
+	@echo "monkey seed $(SEED), $(EVENTS) events"
+	cd $(BUILD_DIR) && QUILLORN_MONKEY_SEED=$(SEED) QUILLORN_MONKEY_EVENTS=$(EVENTS) $(XVFB) \
+	  tests/window_tests --gtest_filter='MakeMonkey.*'
 
 # All three tiers built with the address and undefined-behaviour sanitizers.
 sanitize: deps-test

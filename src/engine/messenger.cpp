@@ -28,6 +28,14 @@ bool Messenger::is_accepting(const void* owner, const std::string& event) const 
                      [&](const Entry& e) { return e.owner == owner && e.event == event; });
 }
 
+std::vector<std::string> Messenger::events_of(const void* owner) const {
+  std::vector<std::string> events;
+  for (const Entry& e : entries_) {
+    if (e.owner == owner) events.push_back(e.event);
+  }
+  return events;
+}
+
 void Messenger::send(const std::string& event) {
   // Serials identify each registration, so a handler replaced or removed meanwhile is skipped.
   std::vector<unsigned long> serials;

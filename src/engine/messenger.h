@@ -19,6 +19,8 @@ class Messenger {
   // Removes every handler of `owner`.
   void ignore_all(const void* owner);
   bool is_accepting(const void* owner, const std::string& event) const;
+  // The events `owner` has a handler for, in the order they were registered.
+  std::vector<std::string> events_of(const void* owner) const;
   // Calls every handler of `event` in the order they were registered. Handlers may accept
   // and ignore freely; one removed by an earlier handler of the same send is not called.
   void send(const std::string& event);

@@ -28,6 +28,14 @@ bool TaskManager::has_task(const std::string& name) const {
                      [&](const auto& task) { return task->alive && task->name == name; });
 }
 
+std::vector<std::string> TaskManager::task_names() const {
+  std::vector<std::string> names;
+  for (const auto& task : tasks_) {
+    if (task->alive) names.push_back(task->name);
+  }
+  return names;
+}
+
 void TaskManager::step() {
   // A snapshot, so that tasks may add or remove tasks while this step runs.
   const auto snapshot = tasks_;

@@ -25,6 +25,8 @@ class TaskManager {
   // Removes every task of that name; safe to call from inside a task.
   void remove(const std::string& name);
   bool has_task(const std::string& name) const;
+  // The names of the live tasks, in the order they run.
+  std::vector<std::string> task_names() const;
   // Runs every live task that is due. Tasks added meanwhile wait for the next step.
   void step();
 

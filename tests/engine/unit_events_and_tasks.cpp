@@ -17,9 +17,11 @@ TEST(Messenger, OneHandlerPerOwnerAndEvent) {
   messenger.accept(&owner_a, "enter", [&] { a += 1; });
   messenger.accept(&owner_a, "enter", [&] { a += 10; });  // replaces
   messenger.accept(&owner_b, "enter", [&] { b += 1; });
+  messenger.accept(&owner_a, "g", [] {});
   messenger.send("enter");
   EXPECT_EQ(a, 10);
   EXPECT_EQ(b, 1);
+  EXPECT_EQ(messenger.events_of(&owner_a), (std::vector<std::string>{"enter", "g"}));
 
   messenger.ignore(&owner_a, "enter");  // only owner_a's
   messenger.send("enter");
@@ -57,6 +59,7 @@ TEST(TaskManager, PerFrameAndDelayedTasks) {
   tasks.add("count", [&] { return ++frames < 3 ? TaskStatus::cont : TaskStatus::done; });
   tasks.do_method_later(0.5, "later", [&] { ++fired; });
   EXPECT_TRUE(tasks.has_task("later"));
+  EXPECT_EQ(tasks.task_names(), (std::vector<std::string>{"count", "later"}));
   for (int i = 0; i < 5; ++i) {
     clock.tick();
     tasks.step();
@@ -87,6 +90,7 @@ TEST(TaskManager, RemoveFromInsideATaskAndAddForTheNextStep) {
   });
   tasks.step();
   EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(tasks.task_names(), (std::vector<std::string>{"third"}));
   tasks.step();
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "third"}));
 }

@@ -118,6 +118,8 @@ class Application {
 
   // The 3D root (z up).
   const NodePath& render() const { return render_; }
+  // Everything the viewer draws: the 3D scene and every 2D layer's camera.
+  osg::Group& scene_root() const { return *root_; }
   // The full-window 2D layer: x from -4/3 to 4/3, z from -1 to 1, y is depth.
   const NodePath& aspect2d() const { return aspect2d_; }
   // The 2D layer drawn above aspect2d, with anchors at the corners and the bottom centre.

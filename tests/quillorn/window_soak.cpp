@@ -170,9 +170,12 @@ TEST_F(WindowSoak, FiftyGamesInOneProcessGrowNothing) {
     EXPECT_EQ(after[game].tasks, at_start.tasks) << "game " << game + 1;
   }
   // Resident memory settles once every size has been played; the allocator may keep some
-  // pages, but 40 more games must not add what a steady leak would.
+  // pages, but 40 more games must not add what a steady leak would. The address sanitizer
+  // holds freed memory back on purpose, so there the figure says nothing.
+#ifndef __SANITIZE_ADDRESS__
   EXPECT_LT(after.back().resident_kb - after[9].resident_kb, 16 * 1024)
       << "resident memory grew from game 10 to game 50";
+#endif
 }
 
 }  // namespace

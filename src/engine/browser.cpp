@@ -26,8 +26,7 @@ void open_in_browser(const std::string& url) {
   char* argv[] = {program.data(), address.data(), nullptr};
   pid_t pid = 0;
   if (const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ)) {
-    std::cerr << "quillorn: cannot start the browser (" << program << "): error " << error
-              << "\n";
+    std::cerr << "quillorn: cannot start the browser (" << program << "): error " << error << "\n";
     return;
   }
   // Reaped in the background, so the game never waits for the browser.

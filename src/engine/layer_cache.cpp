@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <osg/BlendFunc>
 #include <osg/ColorMask>
 #include <osg/Program>
 #include <osg/Stencil>
+#include <utility>
 
 namespace engine {
 
@@ -90,7 +90,7 @@ osg::ref_ptr<osg::Image> LayerCache::make_image() const {
 }
 
 osg::ref_ptr<osg::Camera> LayerCache::make_capture(int order, osg::Image* image,
-                                                  osg::StateSet* routing, osg::Node* after) {
+                                                   osg::StateSet* routing, osg::Node* after) {
   osg::ref_ptr<osg::Camera> capture = new osg::Camera;
   capture->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
   capture->setRenderOrder(osg::Camera::PRE_RENDER, order);
@@ -122,8 +122,8 @@ osg::Camera& LayerCache::counter() {
   // Every fragment counts one up, and nothing is drawn...
   osg::ref_ptr<osg::StateSet> routing = new osg::StateSet;
   constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
-  routing->setAttributeAndModes(
-      make_stencil(osg::Stencil::ALWAYS, 0, osg::Stencil::INCR).get(), FORCED);
+  routing->setAttributeAndModes(make_stencil(osg::Stencil::ALWAYS, 0, osg::Stencil::INCR).get(),
+                                FORCED);
   routing->setAttributeAndModes(new osg::ColorMask(false, false, false, false), FORCED);
   // ...until, after the layer, window-wide cards mark where n fragments or more fell, for
   // each n in turn.
@@ -143,8 +143,8 @@ osg::Camera& LayerCache::counter() {
     card->setColorArray(colors.get(), osg::Array::BIND_OVERALL);
     card->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 4));
     osg::StateSet* state = card->getOrCreateStateSet();
-    state->setAttributeAndModes(
-        make_stencil(osg::Stencil::LEQUAL, n, osg::Stencil::KEEP).get(), KEPT);
+    state->setAttributeAndModes(make_stencil(osg::Stencil::LEQUAL, n, osg::Stencil::KEEP).get(),
+                                KEPT);
     state->setAttributeAndModes(new osg::ColorMask(true, true, true, true), KEPT);
     osg::ref_ptr<osg::Geode> geode = new osg::Geode;
     geode->addDrawable(card.get());
@@ -261,8 +261,8 @@ osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry(int k) const {
       // The picture's row y is the window's row height - 1 - y.
       const int x0 = start * TILE, x1 = std::min(tx * TILE, width_);
       const int y0 = height_ - std::min((ty + 1) * TILE, height_), y1 = height_ - ty * TILE;
-      for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1},
-                                 {x0, y1}}) {
+      for (const auto& [x, y] :
+           {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}}) {
         vertices->push_back(corner(x, y));
       }
     }

@@ -78,8 +78,8 @@ class LayerCache {
   unsigned long revision_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int needed_ = -1;       // the most fragments at a pixel; -1 until counted
-  int taken_ = 0;         // pictures complete
+  int needed_ = -1;  // the most fragments at a pixel; -1 until counted
+  int taken_ = 0;    // pictures complete
   // What the frame being drawn takes: nothing, the count, or picture taken_.
   enum class Capture { none, count, picture } capture_ = Capture::none;
   bool complete_ = false;

@@ -38,7 +38,7 @@ class MouseWatcher {
   std::vector<NodePath> layers_;
   double aspect_;
   std::map<const EngineNode*, Widget*> widgets_;
-  Widget* pressed_ = nullptr;  // holds the left button from its press to its release
+  Widget* pressed_ = nullptr;          // holds the left button from its press to its release
   std::optional<osg::Vec2d> pointer_;  // in layer coordinates, once the pointer has been seen
 };
 

@@ -191,7 +191,7 @@ class PartsCallback : public osg::Drawable::CullCallback {
   std::vector<unsigned> all_;
   std::vector<MergedSources::Range> ranges_;
   Drawn drawn_;
-  std::vector<osg::Vec3> centres_;  // empty: drawn in merged order
+  std::vector<osg::Vec3> centres_;           // empty: drawn in merged order
   mutable std::vector<std::size_t> built_;   // the ranges the index list holds, in its order
   mutable std::vector<std::size_t> wanted_;  // this frame's, kept to spare an allocation
 };

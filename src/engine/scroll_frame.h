@@ -62,8 +62,8 @@ class ScrollFrame : public NodePath {
  public:
   // `frame_size` and `canvas_size` are (left, right, bottom, top).
   ScrollFrame(Application& app, const NodePath& parent, const std::string& name,
-              const osg::Vec4& frame_size, const osg::Vec4& canvas_size,
-              double scroll_bar_width, const osg::Vec4& frame_color);
+              const osg::Vec4& frame_size, const osg::Vec4& canvas_size, double scroll_bar_width,
+              const osg::Vec4& frame_color);
 
   // Where the scrolled content goes.
   const NodePath& canvas() const { return canvas_; }

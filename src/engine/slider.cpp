@@ -14,8 +14,8 @@ constexpr double THUMB_BEVEL = 0.015;
 
 }  // namespace
 
-Slider::Slider(Application& app, const NodePath& parent, const std::string& name,
-               double min_value, double max_value, double value, const osg::Vec4& trough_color,
+Slider::Slider(Application& app, const NodePath& parent, const std::string& name, double min_value,
+               double max_value, double value, const osg::Vec4& trough_color,
                const osg::Vec4& thumb_color)
     : Widget(app, parent, name, osg::Vec4(-1, 1, -FRAME_HALF_HEIGHT, FRAME_HALF_HEIGHT)),
       min_value_(min_value),
@@ -25,8 +25,8 @@ Slider::Slider(Application& app, const NodePath& parent, const std::string& name
   repeat_task_ = unique_name("slider", "page");
   const double trough_half = FRAME_HALF_HEIGHT / 4;
   make_flat_card(*this, "trough", -1, 1, -trough_half, trough_half, trough_color);
-  thumb_ = make_raised_card(*this, "thumb", -THUMB_HALF_WIDTH, THUMB_HALF_WIDTH,
-                            -FRAME_HALF_HEIGHT, FRAME_HALF_HEIGHT, thumb_color, THUMB_BEVEL);
+  thumb_ = make_raised_card(*this, "thumb", -THUMB_HALF_WIDTH, THUMB_HALF_WIDTH, -FRAME_HALF_HEIGHT,
+                            FRAME_HALF_HEIGHT, thumb_color, THUMB_BEVEL);
   thumb_.set_x(thumb_x(value_));
   app_.messenger().accept(this, adjust_event_, [this] {
     if (command_) command_();

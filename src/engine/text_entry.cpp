@@ -22,16 +22,18 @@ std::size_t byte_offset(const std::string& utf8, std::size_t index) {
   return utf8.size();
 }
 
-const char* const EDIT_KEYS[] = {"backspace", "backspace-repeat", "delete", "delete-repeat",
-                                 "arrow_left", "arrow_left-repeat", "arrow_right",
-                                 "arrow_right-repeat", "home", "end", "enter"};
+const char* const EDIT_KEYS[] = {"backspace",   "backspace-repeat",
+                                 "delete",      "delete-repeat",
+                                 "arrow_left",  "arrow_left-repeat",
+                                 "arrow_right", "arrow_right-repeat",
+                                 "home",        "end",
+                                 "enter"};
 
 }  // namespace
 
 TextEntry::TextEntry(Application& app, const NodePath& parent, const std::string& name,
                      osgText::Font* font, double width, const osg::Vec4& frame_color)
-    : Widget(app, parent, name,
-             osg::Vec4(-MARGIN, width + MARGIN, -DESCENT - MARGIN, 1 + MARGIN)),
+    : Widget(app, parent, name, osg::Vec4(-MARGIN, width + MARGIN, -DESCENT - MARGIN, 1 + MARGIN)),
       width_(width),
       label_(*this, "text", font),
       accept_event_(unique_name("entry", "accept")) {

@@ -18,8 +18,8 @@ namespace engine {
 class TextEntry : public Widget {
  public:
   // Units are text units: a line is 1 high; the frame reaches 0.1 beyond the text area.
-  TextEntry(Application& app, const NodePath& parent, const std::string& name,
-            osgText::Font* font, double width, const osg::Vec4& frame_color);
+  TextEntry(Application& app, const NodePath& parent, const std::string& name, osgText::Font* font,
+            double width, const osg::Vec4& frame_color);
   ~TextEntry() override;
 
   const std::string& get() const { return text_; }

@@ -19,8 +19,7 @@ inline constexpr double HOLD_REPEAT_DELAY = 0.3;
 // the window-wide handlers. A stashed or hidden widget takes nothing.
 class Widget : public NodePath {
  public:
-  Widget(Application& app, const NodePath& parent, const std::string& name,
-         const osg::Vec4& frame);
+  Widget(Application& app, const NodePath& parent, const std::string& name, const osg::Vec4& frame);
   ~Widget() override;
   Widget(const Widget&) = delete;
   Widget& operator=(const Widget&) = delete;

@@ -22,11 +22,11 @@ TEST(PointLight, ReachEndsWhereTheLightStopsShowing) {
   };
   const double infinity = std::numeric_limits<double>::infinity();
   for (const Case& c : {
-           Case{{1, 0.6f, 0.1f, 1}, {1, 0, 0.1f}, 71.34},      // quadratic fall-off
-           Case{{1, 0.5f, 0, 1}, {0.8f, 0, 0.2f}, 50.46},      // brightest channel counts
-           Case{{1, 1, 1, 1}, {1, 0.5f, 0}, 1018.0},           // linear only
-           Case{{1, 1, 1, 1}, {1, 0, 0}, infinity},            // never fades
-           Case{{0.001f, 0.001f, 0, 1}, {1, 0, 0.1f}, 0.0},    // too dim to show at all
+           Case{{1, 0.6f, 0.1f, 1}, {1, 0, 0.1f}, 71.34},    // quadratic fall-off
+           Case{{1, 0.5f, 0, 1}, {0.8f, 0, 0.2f}, 50.46},    // brightest channel counts
+           Case{{1, 1, 1, 1}, {1, 0.5f, 0}, 1018.0},         // linear only
+           Case{{1, 1, 1, 1}, {1, 0, 0}, infinity},          // never fades
+           Case{{0.001f, 0.001f, 0, 1}, {1, 0, 0.1f}, 0.0},  // too dim to show at all
        }) {
     PointLight light("lamp");
     light.set_color(c.color);

@@ -116,7 +116,13 @@ TEST_F(Widgets, TheTopmostWidgetTakesTheClickAndAStashedOneNone) {
 TEST_F(Widgets, ASliderSendsEveryChangeThroughTheQueueAndPagesWhileTheTroughIsHeld) {
   app.clock().set_fixed_dt(0.02);
   // Value 0 to 100 over x -0.5 to 0.5: the thumb's centre runs from -0.475 to 0.475.
-  Slider slider{app, app.aspect2d(), "slider", 0, 100, 50, osg::Vec4(1, 0.9f, 0.5f, 1),
+  Slider slider{app,
+                app.aspect2d(),
+                "slider",
+                0,
+                100,
+                50,
+                osg::Vec4(1, 0.9f, 0.5f, 1),
                 osg::Vec4(1, 0.8f, 0, 1)};
   slider.set_scale(0.5);
   slider.set_pos(0, 0, -0.5);

@@ -20,7 +20,8 @@ class InputName : public ::testing::Test {
   void type(const std::string& utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
       std::size_t length = 1;
-      while (at + length < utf8.size() && (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) {
+      while (at + length < utf8.size() &&
+             (static_cast<unsigned char>(utf8[at + length]) & 0xC0) == 0x80) {
         ++length;
       }
       app.post_text(utf8.substr(at, length));

@@ -86,10 +86,10 @@ TEST_F(HeadlessMain, BuildsTheLongLivedObjectsHidden) {
   EXPECT_TRUE(compass.is_stashed());
   // Every screen is built on the 2D layer and stashed.
   const std::vector<const engine::NodePath*> screens{
-      &MainProbe::title_screen(app),   &MainProbe::menu_screen(app),
-      &MainProbe::version_screen(app), &MainProbe::creating_map_screen(app),
+      &MainProbe::title_screen(app),    &MainProbe::menu_screen(app),
+      &MainProbe::version_screen(app),  &MainProbe::creating_map_screen(app),
       &MainProbe::finished_screen(app), &MainProbe::input_name_screen(app),
-      &MainProbe::ranking_screen(app), &MainProbe::give_up_screen(app)};
+      &MainProbe::ranking_screen(app),  &MainProbe::give_up_screen(app)};
   for (const engine::NodePath* screen : screens) {
     EXPECT_EQ(screen->get_parent().node(), app.aspect2d().node());
     EXPECT_TRUE(screen->is_stashed());

@@ -37,10 +37,8 @@ class Menu : public ::testing::Test {
     button.release({0, 0}, true);
   }
   bool selected(int selector, int choice) {
-    const std::string path =
-        "images/selected_" + std::string(CHOICES[selector][choice]) + ".png";
-    return menu.choice_button(selector, choice).face() ==
-           app.loader().load_texture(path).get();
+    const std::string path = "images/selected_" + std::string(CHOICES[selector][choice]) + ".png";
+    return menu.choice_button(selector, choice).face() == app.loader().load_texture(path).get();
   }
   // The record, the stored choices and the faces agree; the frame sits on the focused row.
   void expect_consistent() {
@@ -144,8 +142,8 @@ TEST_F(Menu, TheSliderKeysGiveWholeVolumesClampedAtTheEndsAndStillReported) {
     int volume;
   };
   const std::vector<Case> cases{
-      {0, "arrow_left", 0},       {100, "arrow_right", 100}, {37.5, "arrow_right", 39},
-      {36.5, "arrow_left", 35},   {50, "arrow_right-repeat", 51},
+      {0, "arrow_left", 0},     {100, "arrow_right", 100},      {37.5, "arrow_right", 39},
+      {36.5, "arrow_left", 35}, {50, "arrow_right-repeat", 51},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);

@@ -57,9 +57,9 @@ TEST(MessageScreens, EnterAndClicksReachTheCallbackOnlyWhileShown) {
 TEST(MessageScreens, TheGoalScreenSaysTheTimeTaken) {
   engine::Application app(engine::WindowMode::headless);
   FinishedScreen finished(app);
-  for (const auto& [seconds, sentence] :
-       std::vector<std::pair<double, std::string>>{{83.5, "攻略タイムは\u300001'23\"50\u3000でした"},
-                                                   {0.0, "攻略タイムは\u300000'00\"00\u3000でした"}}) {
+  for (const auto& [seconds, sentence] : std::vector<std::pair<double, std::string>>{
+           {83.5, "攻略タイムは\u300001'23\"50\u3000でした"},
+           {0.0, "攻略タイムは\u300000'00\"00\u3000でした"}}) {
     finished.unstash(seconds, [] {});
     EXPECT_EQ(finished.label().get_text(), sentence);
     finished.stash();
@@ -78,8 +78,8 @@ TEST(CreditPanelText, EachSoundSceneNamesItsPieceAndOpensItsSite) {
     SCOPED_TRACE(std::string(filename(scene)));
     panel.set_info(scene);
     EXPECT_EQ(panel.title_label().get_text(), "BGM: 『" + std::string(title(scene)) + "』");
-    EXPECT_EQ(panel.web_site_url_button().get_text(), "「" + std::string(web_site_name(scene)) +
-                                                          "」 " + std::string(web_site_url(scene)));
+    EXPECT_EQ(panel.web_site_url_button().get_text(),
+              "「" + std::string(web_site_name(scene)) + "」 " + std::string(web_site_url(scene)));
     panel.web_site_url_button().press({1, 0.25});
     panel.web_site_url_button().release({1, 0.25}, true);
     ASSERT_FALSE(opened.empty());

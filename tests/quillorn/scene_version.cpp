@@ -35,7 +35,8 @@ TEST(LicenseText, OneOrBothFilesAnyLineEnd) {
       {"only the second", missing, second, "\n" + rule + "\nApache\n"},
       {"neither", missing, missing, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(VersionScreen::read_license_text(c.a, c.b), c.text) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(VersionScreen::read_license_text(c.a, c.b), c.text) << c.name;
   write_file(first.string(), "caf\xC3\xA9 ok");
   EXPECT_EQ(VersionScreen::read_license_text(first, missing), "caf\u00e9 ok");
   for (const char* broken : {"bad \xFF byte", "cut \xE3\x81", "overlong \xC0\xAF"}) {

@@ -69,10 +69,10 @@ TEST_F(WindowMenu, EachRowFocusedAsLaidOut) {
 }
 
 TEST_F(WindowMenu, AClickOnAChoiceSelectsItAndLeadsNowhere) {
-  click_at(0.75, 0.65);   // large
-  click_at(0.4, 0.07);    // without hints
-  click_at(-0.4, 0.36);   // above ground, already selected
-  click_at(-1.1, 0.9);    // empty space: the menu takes no clicks there
+  click_at(0.75, 0.65);  // large
+  click_at(0.4, 0.07);   // without hints
+  click_at(-0.4, 0.36);  // above ground, already selected
+  click_at(-1.1, 0.9);   // empty space: the menu takes no clicks there
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(MainProbe::current_scene(app), GameScene::MENU);
   EXPECT_EQ(menu().values(), (std::array<int, 3>{3, 0, 1}));
@@ -90,9 +90,7 @@ TEST_F(WindowMenu, DraggingTheThumbSetsTheVolume) {
   const engine::Slider& slider = menu().slider();
   ASSERT_EQ(slider.get_value(), 10);
   // The thumb's centre on the screen: the slider at (0.38, -0.29), scaled by 0.4.
-  const auto thumb = [&](double value) {
-    return 0.38 + 0.4 * (-0.95 + 1.9 * value / 100.0);
-  };
+  const auto thumb = [&](double value) { return 0.38 + 0.4 * (-0.95 + 1.9 * value / 100.0); };
   const auto [from_x, y] = layer_pixel(thumb(10), -0.29);
   push_left_button(from_x, y, true);
   frame();

@@ -75,9 +75,10 @@ class MonkeyRun {
       act();
     }
     std::ostringstream visited;
-    visited << "monkey seed " << seed_ << ": " << events_ << " events, " << frames_
-            << " frames, " << restarts_ - 1 << " restarts by Escape; frames per scene:";
-    for (const auto& [scene, count] : frames_in_) visited << " " << scene_name(scene) << " " << count;
+    visited << "monkey seed " << seed_ << ": " << events_ << " events, " << frames_ << " frames, "
+            << restarts_ - 1 << " restarts by Escape; frames per scene:";
+    for (const auto& [scene, count] : frames_in_)
+      visited << " " << scene_name(scene) << " " << count;
     std::cout << visited.str() << "\n";
   }
 
@@ -137,15 +138,14 @@ class MonkeyRun {
 
   SDL_Keycode any_key() {
     static const SDL_Keycode keys[] = {
-        SDLK_UP,    SDLK_DOWN,   SDLK_LEFT,  SDLK_RIGHT,     SDLK_UP,       SDLK_LEFT,
-        SDLK_RIGHT, SDLK_RETURN, SDLK_g,     SDLK_r,         SDLK_v,        SDLK_a,
-        SDLK_SPACE, SDLK_TAB,    SDLK_HOME,  SDLK_BACKSPACE, SDLK_KP_ENTER, SDLK_LSHIFT,
-        SDLK_1,     SDLK_F1,     SDLK_DELETE};
+        SDLK_UP,     SDLK_DOWN,      SDLK_LEFT,     SDLK_RIGHT,  SDLK_UP, SDLK_LEFT,  SDLK_RIGHT,
+        SDLK_RETURN, SDLK_g,         SDLK_r,        SDLK_v,      SDLK_a,  SDLK_SPACE, SDLK_TAB,
+        SDLK_HOME,   SDLK_BACKSPACE, SDLK_KP_ENTER, SDLK_LSHIFT, SDLK_1,  SDLK_F1,    SDLK_DELETE};
     return keys[below(std::size(keys))];
   }
   std::string any_text() {
-    static const char* const pieces[] = {"a", "Z", " ", "9", "é", "迷", "🐾", "\"", "\\",
-                                         "/", "q", "~"};
+    static const char* const pieces[] = {"a", "Z",  " ",  "9", "é", "迷",
+                                         "🐾", "\"", "\\", "/", "q", "~"};
     std::string text;
     for (int n = 1 + below(4); n > 0; --n) text += pieces[below(std::size(pieces))];
     return text;
@@ -156,8 +156,8 @@ class MonkeyRun {
     Main& app = *app_;
     Player& player = MainProbe::player(app);
     const MazeMap& map = MainProbe::map(app);
-    std::map<std::pair<int, int>, LPoint2i> came_from{{{player.position.x, player.position.y},
-                                                       player.position}};
+    std::map<std::pair<int, int>, LPoint2i> came_from{
+        {{player.position.x, player.position.y}, player.position}};
     std::deque<LPoint2i> queue{player.position};
     LPoint2i goal = player.position;
     while (!queue.empty()) {
@@ -244,8 +244,7 @@ class MonkeyRun {
       frame();
     } else if (kind < 880) {
       const int steps = below(7) - 3;
-      note("wheel " + std::to_string(steps) + " at " + std::to_string(x) + "," +
-           std::to_string(y));
+      note("wheel " + std::to_string(steps) + " at " + std::to_string(x) + "," + std::to_string(y));
       testing_support::push_wheel(x, y, steps);
       frame();
     } else if (kind < 950) {
@@ -278,8 +277,7 @@ class MonkeyRun {
 
   void fail(const std::string& what) {
     std::ostringstream out;
-    out << "monkey seed " << seed_ << ", event " << event_ << ": " << what
-        << "\nthe last events:";
+    out << "monkey seed " << seed_ << ", event " << event_ << ": " << what << "\nthe last events:";
     for (const std::string& line : log_) out << "\n  " << line;
     ADD_FAILURE() << out.str();
   }
@@ -319,8 +317,8 @@ class MonkeyRun {
     const auto registered = app.messenger().events_of(&app);
     const Names have(registered.begin(), registered.end());
     if (have.size() != registered.size()) return fail("a handler registered twice in " + name);
-    const bool fits = settled ? have == want
-                              : std::includes(want.begin(), want.end(), have.begin(), have.end());
+    const bool fits =
+        settled ? have == want : std::includes(want.begin(), want.end(), have.begin(), have.end());
     if (!fits || !have.count("escape")) {
       std::string list;
       for (const std::string& event : registered) list += " " + event;
@@ -354,8 +352,7 @@ class MonkeyRun {
     if ((movement == 1) != MainProbe::key_pressed(app)) {
       return fail("a step or turn and the pressed-key flag disagree");
     }
-    if (settled && scene == GameScene::CREATING_MAP &&
-        !app.task_mgr().has_task("to_next_scene")) {
+    if (settled && scene == GameScene::CREATING_MAP && !app.task_mgr().has_task("to_next_scene")) {
       return fail("the map making never leads on");
     }
 
@@ -364,8 +361,8 @@ class MonkeyRun {
     const double cx = pos.x() / 2.0;
     const double cy = pos.y() / 2.0;
     const auto open = [&](double x, double y) {
-      const Block* block = MainProbe::map(app).find(cell_key(
-          {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))}));
+      const Block* block = MainProbe::map(app).find(
+          cell_key({static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))}));
       return block && !block->wall();
     };
     const bool on_x = std::abs(cx - std::round(cx)) < 1e-6;

@@ -219,12 +219,12 @@ TEST_F(WindowSettings, EveryCombinationPlayedThroughWritesTheExpectedFile) {
   Expected expected;
   bool first = true;
   for (const Game& game : EVENING) {
-    const std::string key = records_key(static_cast<MapSize>(game.size),
-                                         static_cast<Location>(game.location),
-                                         static_cast<Hints>(game.hints));
+    const std::string key =
+        records_key(static_cast<MapSize>(game.size), static_cast<Location>(game.location),
+                    static_cast<Hints>(game.hints));
     SCOPED_TRACE(key + (game.ending == Ending::goal ? " to the goal" : " given up"));
-    const std::string before = std::filesystem::exists("config.json") ? read_file("config.json")
-                                                                      : "(no file)";
+    const std::string before =
+        std::filesystem::exists("config.json") ? read_file("config.json") : "(no file)";
     ASSERT_EQ(scene(app), GameScene::TITLE);
     if (first) shot(app, "title");
     if (first) {
@@ -260,8 +260,8 @@ TEST_F(WindowSettings, EveryCombinationPlayedThroughWritesTheExpectedFile) {
     // Steps come as fast as the frames are drawn: a tenth of a second of play each.
     app.clock().set_fixed_dt(0.1);
     if (game.ending != Ending::give_up) {
-      ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(
-          app, game.ending == Ending::goal ? SIZE_MAX : 12));
+      ASSERT_NO_FATAL_FAILURE(
+          testing_support::walk_to_goal(app, game.ending == Ending::goal ? SIZE_MAX : 12));
     }
     shot(app, "playing_" + key);
     app.clock().set_real_time();

@@ -85,8 +85,7 @@ class WindowSoak : public ::testing::Test {
   Holdings holdings() {
     SceneCount count;
     app.scene_root().accept(count);
-    return {count.nodes, count.textures.size(), app.task_mgr().task_names().size(),
-            resident_kb()};
+    return {count.nodes, count.textures.size(), app.task_mgr().task_names().size(), resident_kb()};
   }
 
   // One game with the settings the menu's keys give: the size one further round each game,

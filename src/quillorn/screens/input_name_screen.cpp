@@ -23,7 +23,8 @@ InputNameScreen::InputNameScreen(engine::Application& base)
 void InputNameScreen::_place_image() { add_image("images/party.png", 1.3, 0.9, 0, 0); }
 
 void InputNameScreen::_place_labels() {
-  add_label({"３位以内にランクインしました!!", osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.05});
+  add_label(
+      {"３位以内にランクインしました!!", osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.05});
   add_label({"名前を入力して [Enter] キーを押してください", osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07,
              LABEL_SHADOW, 0, -0.15});
   _info_label = &add_label({LENGTH_NOTICE, NOTICE, 0.08, LABEL_SHADOW, 0, -0.6});

@@ -83,23 +83,24 @@ void MenuScreen::_set_variables() {
 
 void MenuScreen::_create_focus_frame() {
   const FrameState& state = _frame_states[MAP_SIZE_ITEM];
-  _focus_frame = &add_image("images/focus_frame.png", state.scale_x, state.scale_z, state.x,
-                            state.z);
+  _focus_frame =
+      &add_image("images/focus_frame.png", state.scale_x, state.scale_z, state.x, state.z);
 }
 
 engine::ImageButton& MenuScreen::_add_button(const std::string& file, double scale_x,
                                              double scale_z, double x, double z) {
-  return add<engine::ImageButton>(_base, *this, "button",
-                                  _base.loader().load_texture(file).get(), scale_x, scale_z, x, z);
+  return add<engine::ImageButton>(_base, *this, "button", _base.loader().load_texture(file).get(),
+                                  scale_x, scale_z, x, z);
 }
 
 void MenuScreen::_place_selector(int selector, double z, double scale_x, double scale_z,
                                  const std::vector<double>& xs) {
   for (std::size_t choice = 0; choice < xs.size(); ++choice) {
-    auto& button = add<engine::ImageButton>(_base, *this, "button",
-                                            _faces[selector].normal[choice].get(), scale_x,
-                                            scale_z, xs[choice], z);
-    button.set_command([this, selector, choice] { _set_config(selector, static_cast<int>(choice)); });
+    auto& button =
+        add<engine::ImageButton>(_base, *this, "button", _faces[selector].normal[choice].get(),
+                                 scale_x, scale_z, xs[choice], z);
+    button.set_command(
+        [this, selector, choice] { _set_config(selector, static_cast<int>(choice)); });
     _selectors[selector].push_back(&button);
   }
 }
@@ -140,14 +141,14 @@ void MenuScreen::_place_version_button(double z, double scale) {
 }
 
 void MenuScreen::_place_hint_panel() {
-  engine::TextLabel& panel = add_label({"[↑] / [↓]: 項目の移動\n"
-                                        "[←] / [→]: 項目の変更\n"
-                                        "[R]: ランキング表示\n"
-                                        "[V]: バージョン情報\n"
-                                        "[Enter]: ゲーム開始\n"
-                                        "[Esc]: 終了",
-                                        osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98,
-                                        engine::TextAlign::left});
+  engine::TextLabel& panel =
+      add_label({"[↑] / [↓]: 項目の移動\n"
+                 "[←] / [→]: 項目の変更\n"
+                 "[R]: ランキング表示\n"
+                 "[V]: バージョン情報\n"
+                 "[Enter]: ゲーム開始\n"
+                 "[Esc]: 終了",
+                 osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98, engine::TextAlign::left});
   panel.set_frame(SCREEN_DARK, -0.75, 0, 0, 0.53);
   panel.set_text_pos(-0.7, 0.43);
 }
@@ -155,8 +156,9 @@ void MenuScreen::_place_hint_panel() {
 void MenuScreen::unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
                          Callback on_version_button_clicked,
                          std::function<void(int)> on_volume_changed) {
-  _slider->set_command(
-      [this, on_volume_changed = std::move(on_volume_changed)] { _on_slider_changed(on_volume_changed); });
+  _slider->set_command([this, on_volume_changed = std::move(on_volume_changed)] {
+    _on_slider_changed(on_volume_changed);
+  });
   _start_button->set_command(on_start_button_clicked);
   _ranking_button->set_command(on_ranking_button_clicked);
   _version_button->set_command(on_version_button_clicked);

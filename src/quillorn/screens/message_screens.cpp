@@ -19,8 +19,8 @@ TitleScreen::TitleScreen(engine::Application& base)
   add_label({"vovudov", osg::Vec4(1, 0.8f, 0, 1), 0.11, LABEL_SHADOW, -0.5, 0.75});
   add_image("images/title.png", 1.0, 0.4, 0, 0.5);
   add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
-  add_label({std::string(COPYRIGHT), osg::Vec4(0.3f, 1, 0.3f, 1), 0.075, osg::Vec4(0, 0, 0, 1),
-             1.0, 0.01, engine::TextAlign::right});
+  add_label({std::string(COPYRIGHT), osg::Vec4(0.3f, 1, 0.3f, 1), 0.075, osg::Vec4(0, 0, 0, 1), 1.0,
+             0.01, engine::TextAlign::right});
   handles({"mouse1", "enter"});
   engine::NodePath::stash();
 }

@@ -7,8 +7,8 @@ namespace quillorn {
 ScreenNodePath::ScreenNodePath(engine::Application& base, const engine::NodePath& parent,
                                const osg::Vec4& frame_size, const osg::Vec4& bg_color)
     : engine::NodePath(parent.attach_new_node("screen_node_path")), _base(base) {
-  engine::make_flat_card(*this, "card", frame_size[0], frame_size[1], frame_size[2],
-                         frame_size[3], bg_color);
+  engine::make_flat_card(*this, "card", frame_size[0], frame_size[1], frame_size[2], frame_size[3],
+                         bg_color);
 }
 
 void ScreenNodePath::stash() {

@@ -17,8 +17,8 @@ constexpr double SCROLL_STEP_HEIGHT = 0.068;
 const struct {
   const char* event;
   int direction;
-} SCROLL_EVENTS[] = {{"wheel_up", 1},        {"wheel_down", -1},        {"arrow_up", 1},
-                     {"arrow_down", -1},     {"arrow_up-repeat", 1},    {"arrow_down-repeat", -1}};
+} SCROLL_EVENTS[] = {{"wheel_up", 1},    {"wheel_down", -1},     {"arrow_up", 1},
+                     {"arrow_down", -1}, {"arrow_up-repeat", 1}, {"arrow_down-repeat", -1}};
 
 // Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past
 // U+10FFFF.
@@ -106,8 +106,8 @@ VersionScreen::VersionScreen(engine::Application& base, const std::string& produ
                              const std::string& version, const std::string& copyright,
                              const std::string& image_path, const VersionScreenLayout& layout)
     : engine::NodePath("copyright_screen"), _base(base), _layout(layout) {
-  const std::string text = read_license_text(_get_resource_path(_LICENSE_PATH),
-                                             _get_resource_path(_APACHE_PATH));
+  const std::string text =
+      read_license_text(_get_resource_path(_LICENSE_PATH), _get_resource_path(_APACHE_PATH));
   const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
   _canvas_end = -static_cast<double>(lines) * _layout.line_height;
   reparent_to(base.aspect2d());
@@ -135,9 +135,9 @@ void VersionScreen::_set_card_frame() {
 }
 
 void VersionScreen::_place_image(const std::string& image_path) {
-  _image = std::make_unique<engine::Image>(*this, "image",
-                                           _base.loader().load_texture(image_path).get(),
-                                           _layout.image_scale, _layout.image_scale, -0.6, 0.5);
+  _image =
+      std::make_unique<engine::Image>(*this, "image", _base.loader().load_texture(image_path).get(),
+                                      _layout.image_scale, _layout.image_scale, -0.6, 0.5);
 }
 
 void VersionScreen::_place_labels(const std::string& product_name, const std::string& version,
@@ -166,7 +166,8 @@ void VersionScreen::_place_labels(const std::string& product_name, const std::st
                           engine::TextAlign::left);
   // Lines as far apart as the canvas counts them, so its end is the text's end.
   _license_label->set_line_pitch(_layout.line_height);
-  engine::TextLabel& caption = label(*this, _layout.caption, 0.06, 0, _layout.caption_z_pos, centre);
+  engine::TextLabel& caption =
+      label(*this, _layout.caption, 0.06, 0, _layout.caption_z_pos, centre);
   caption.set_text_color(osg::Vec4(0, 1, 1, 1));
 }
 
@@ -184,7 +185,8 @@ void VersionScreen::unstash(Callback on_clicked) {
 }
 
 void VersionScreen::stash() {
-  for (const auto& scroll : SCROLL_EVENTS) _base.messenger().ignore(_scrolled_frame.get(), scroll.event);
+  for (const auto& scroll : SCROLL_EVENTS)
+    _base.messenger().ignore(_scrolled_frame.get(), scroll.event);
   _base.messenger().ignore(&_base, "mouse1");
   _base.messenger().ignore(&_base, "enter");
   engine::NodePath::stash();

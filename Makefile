@@ -20,7 +20,7 @@ RELEASE_CMAKE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE
   -DQUILLORN_UNITY_BUILD=OFF $(CMAKE_ARGS)
 
 .PHONY: all deps deps-test deps-package deps-dev build build-all run test bench profile assets \
-  monkey screenshots sanitize release package check-package clean
+  monkey screenshots sanitize release package check-package check-source clean
 
 all: build
 
@@ -75,6 +75,12 @@ release: deps-test
 	$(RELEASE_ENV) $(RELEASE_CMAKE)
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	cd $(RELEASE_DIR) && ctest --output-on-failure -L unit
+
+# The sources as the house keeps them: formatted by .clang-format, and game code that sees
+# neither SDL nor assimp.
+check-source: deps-package
+	bash scripts/check-format.sh
+	bash scripts/check-game-headers.sh
 
 # The Debian package, from the packager's build: build-release/quillorn_*.deb.
 package: deps-package

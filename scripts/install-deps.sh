@@ -3,8 +3,9 @@
 #
 #   install-deps.sh play      build and play the game (the default)
 #   install-deps.sh test      play, plus the test frameworks, the benchmarks and Xvfb
-#   install-deps.sh package   test, plus what builds and checks the .deb
-#   install-deps.sh dev       test, plus what regenerates the assets and profiles a walk
+#   install-deps.sh package   test, plus what builds and checks the .deb and the sources
+#   install-deps.sh dev       test, plus what regenerates the assets, profiles a walk and
+#                             formats the sources
 #
 # Safe to run again: when every package is present, apt is not touched at all.
 set -euo pipefail
@@ -21,13 +22,14 @@ TEST=(
   xvfb xauth x11-utils
 )
 # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies; the rest check it and
-# play it under Xvfb.
+# play it under Xvfb, and check the sources' format.
 PACKAGE=(
   dpkg-dev file lintian desktop-file-utils appstream xdotool
+  clang-format
 )
 DEV=(
   python3 python3-pil python3-numpy lame
-  valgrind
+  valgrind clang-format
 )
 
 case "${1:-play}" in

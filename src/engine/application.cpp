@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "engine/browser.h"
-#include "engine/cursor_picture.h"
+#include "engine/cursors.h"
 #include "engine/display_connection.h"
 #include "engine/render_state.h"
 #include "engine/sdl_graphics_window.h"
@@ -61,6 +61,7 @@ Application::Application(WindowMode mode)
       sfx_manager_(AudioManager::Kind::effects, audio_device_),
       task_mgr_(clock_),
       url_opener_(open_in_browser) {
+  cursors_ = std::make_unique<Cursors>(loader_);
   build_scene_graph();
   if (mode == WindowMode::windowed) open_window();
   // After the window: without a display the program stops before touching audio.
@@ -68,9 +69,7 @@ Application::Application(WindowMode mode)
 }
 
 Application::~Application() {
-  for (const auto& [file, cursor] : cursors_) {
-    if (cursor) SDL_FreeCursor(cursor);
-  }
+  cursors_.reset();
   viewer_ = nullptr;
   graphics_window_ = nullptr;
   if (gl_context_) SDL_GL_DeleteContext(gl_context_);
@@ -269,7 +268,12 @@ void Application::dispatch_input() {
     while (SDL_PollEvent(&event)) {
       // Uncovered, moved or refocused: the window's content may need drawing again.
       if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
-      if (mouse_watcher_->take(event, window_)) continue;
+      if (const auto mouse = to_mouse_event(event)) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (mouse_watcher_->take(*mouse, width, height)) continue;
+      }
       if (gamepads_->take(event, now, pad_names)) {
         for (const auto& name : pad_names) dispatch(name);
         pad_names.clear();
@@ -388,7 +392,7 @@ void Application::request_properties(const WindowProperties& properties) {
     SDL_SetWindowResizable(window_, *properties.fixed_size ? SDL_FALSE : SDL_TRUE);
   if (properties.cursor_hidden)
     SDL_ShowCursor(*properties.cursor_hidden ? SDL_DISABLE : SDL_ENABLE);
-  if (properties.cursor_filename) set_cursor(*properties.cursor_filename);
+  if (properties.cursor_filename) cursors_->set(*properties.cursor_filename);
   if (properties.icon_filename) {
     if (const auto path = loader_.find(*properties.icon_filename)) {
       if (SDL_Surface* icon = IMG_Load(path->c_str())) {
@@ -400,36 +404,6 @@ void Application::request_properties(const WindowProperties& properties) {
       }
     }
   }
-}
-
-void Application::set_cursor(const std::string& file) {
-  cursor_filename_ = file;
-  if (file.empty()) {
-    SDL_SetCursor(SDL_GetDefaultCursor());
-    return;
-  }
-  auto [it, made] = cursors_.try_emplace(file, nullptr);
-  if (made) it->second = make_cursor(file);
-  // A picture that cannot be read leaves the default pointer.
-  SDL_SetCursor(it->second ? it->second : SDL_GetDefaultCursor());
-}
-
-SDL_Cursor* Application::make_cursor(const std::string& file) const {
-  const auto path = loader_.find(file);
-  if (!path) return nullptr;
-  std::string error;
-  auto picture = read_cursor_picture(*path, error);
-  if (!picture) {
-    loader_.report_failure(file, "cannot be read: " + error);
-    return nullptr;
-  }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(picture->rgba.data(), picture->width, picture->height, 32,
-                                         4 * picture->width, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return nullptr;
-  SDL_Cursor* cursor = SDL_CreateColorCursor(surface, picture->hot_x, picture->hot_y);
-  SDL_FreeSurface(surface);
-  return cursor;
 }
 
 WindowState Application::get_window_state() const {

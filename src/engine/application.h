@@ -17,6 +17,7 @@
 
 #include "engine/audio.h"
 #include "engine/clock_object.h"
+#include "engine/cursors.h"
 #include "engine/gamepads.h"
 #include "engine/layer_cache.h"
 #include "engine/lens.h"
@@ -103,7 +104,7 @@ class Application {
   // No-op without a window.
   void request_properties(const WindowProperties& properties);
   // The pointer picture last requested ("" for the default).
-  const std::string& cursor_filename() const { return cursor_filename_; }
+  const std::string& cursor_filename() const { return cursors_->current(); }
 
   // Opens a web address in the user's browser without waiting for it. Tests replace the
   // opener, so that no browser starts.
@@ -174,8 +175,6 @@ class Application {
 
  private:
   void open_window();
-  void set_cursor(const std::string& file);
-  SDL_Cursor* make_cursor(const std::string& file) const;
   void build_scene_graph();
   void dispatch_input();
   void dispatch(const std::string& name);
@@ -231,8 +230,7 @@ class Application {
   std::deque<PostedInput> posted_events_;
   std::function<void(const std::string&)> text_listener_;
   std::function<void(const std::string&)> url_opener_;
-  std::string cursor_filename_;
-  std::map<std::string, SDL_Cursor*> cursors_;  // made once per picture, freed at the end
+  std::unique_ptr<Cursors> cursors_;
   // Lit programs by (directional, point) light count, compiled once each.
   std::map<std::pair<int, int>, osg::ref_ptr<osg::Program>> lit_programs_;
   std::optional<int> exit_status_;

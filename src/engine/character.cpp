@@ -9,6 +9,8 @@
 #include <osg/NodeCallback>
 #include <stdexcept>
 
+#include "engine/gltf_assimp.h"
+
 namespace engine {
 
 namespace {

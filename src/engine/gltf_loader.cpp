@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/gltf_assimp.h"
 #include "engine/render_state.h"
 
 namespace engine {

@@ -1,13 +1,7 @@
 #pragma once
 
-#include <assimp/material.h>
-#include <assimp/matrix4x4.h>
-#include <assimp/scene.h>
-
 #include <filesystem>
 #include <functional>
-#include <osg/Geometry>
-#include <osg/Matrixd>
 #include <osg/Node>
 #include <osg/Texture2D>
 #include <string>
@@ -25,16 +19,6 @@ using TextureSource = std::function<osg::ref_ptr<osg::Texture2D>(
 // with the reason when the file cannot be read.
 osg::ref_ptr<osg::Node> read_gltf_model(const std::filesystem::path& path,
                                         const TextureSource& textures);
-
-// A glTF material on `geometry`: base colour as its colour, base-colour texture, alpha blend.
-void apply_gltf_material(const aiScene& scene, const aiMaterial& material,
-                         const std::filesystem::path& path, const TextureSource& textures,
-                         osg::Geometry& geometry);
-
-// assimp's column-vector matrix as an OSG row-vector one.
-osg::Matrixd to_osg(const aiMatrix4x4& m);
-// Row-vector axis change from glTF (y up) to the game (z up): (x, y, z) -> (x, -z, y).
-const osg::Matrixd& gltf_to_game();
 
 // Decodes a PNG or JPEG held in memory; null on failure.
 osg::ref_ptr<osg::Image> decode_image(const void* data, std::size_t size, const std::string& hint);

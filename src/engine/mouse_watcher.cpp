@@ -57,28 +57,18 @@ Widget* MouseWatcher::widget_at(const osg::Vec2d& point) const {
   return nullptr;
 }
 
-bool MouseWatcher::take(const SDL_Event& event, SDL_Window* window) {
-  if (event.type != SDL_MOUSEMOTION && event.type != SDL_MOUSEBUTTONDOWN &&
-      event.type != SDL_MOUSEBUTTONUP && event.type != SDL_MOUSEWHEEL) {
-    return false;
-  }
-  int window_width = 0;
-  int window_height = 0;
-  SDL_GetWindowSize(window, &window_width, &window_height);
-  switch (event.type) {
-    case SDL_MOUSEMOTION: {
-      const osg::Vec2d at = to_layer(event.motion.x, event.motion.y, window_width, window_height);
+bool MouseWatcher::take(const MouseEvent& event, int window_width, int window_height) {
+  const osg::Vec2d at = to_layer(event.x, event.y, window_width, window_height);
+  switch (event.kind) {
+    case MouseEvent::Kind::motion:
       pointer_ = at;
       update_within();
       if (pressed_) pressed_->drag(to_local(*pressed_, at));
       return false;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      const osg::Vec2d at = to_layer(event.button.x, event.button.y, window_width, window_height);
+    case MouseEvent::Kind::press:
+    case MouseEvent::Kind::release: {
       pointer_ = at;
-      const bool left = event.button.button == SDL_BUTTON_LEFT;
-      if (left && event.type == SDL_MOUSEBUTTONUP && pressed_) {
+      if (event.left && event.kind == MouseEvent::Kind::release && pressed_) {
         Widget* widget = pressed_;
         pressed_ = nullptr;
         const osg::Vec2d local = to_local(*widget, at);
@@ -87,26 +77,20 @@ bool MouseWatcher::take(const SDL_Event& event, SDL_Window* window) {
       }
       Widget* widget = widget_at(at);
       if (!widget) return false;
-      if (left && event.type == SDL_MOUSEBUTTONDOWN) {
+      if (event.left && event.kind == MouseEvent::Kind::press) {
         pressed_ = widget;
         widget->press(to_local(*widget, at));
       }
       return true;
     }
-    case SDL_MOUSEWHEEL: {
-      int x = 0;
-      int y = 0;
-      SDL_GetMouseState(&x, &y);
-      Widget* widget = widget_at(to_layer(x, y, window_width, window_height));
+    case MouseEvent::Kind::wheel: {
+      Widget* widget = widget_at(at);
       if (!widget) return false;
-      int steps = event.wheel.y;
-      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-      widget->wheel(steps);
+      widget->wheel(event.steps);
       return true;
     }
-    default:
-      return false;
   }
+  return false;
 }
 
 }  // namespace engine

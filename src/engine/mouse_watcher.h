@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <map>
 #include <optional>
 #include <osg/Vec2d>
@@ -12,6 +10,16 @@
 namespace engine {
 
 class Widget;
+
+// A mouse event as the window reports it, in window pixels from the top-left corner.
+struct MouseEvent {
+  enum class Kind { motion, press, release, wheel };
+  Kind kind = Kind::motion;
+  bool left = false;  // a press or release of the left button
+  int x = 0;          // where the pointer is (for the wheel, where it is now)
+  int y = 0;
+  int steps = 0;  // wheel notches away from the user
+};
 
 // Finds the active widget under the pointer, top layer first and, within a layer, what is
 // drawn last first, and gives it the mouse buttons and the wheel.
@@ -24,7 +32,7 @@ class MouseWatcher {
   void add(Widget* widget);
   void remove(Widget* widget);
   // Takes a mouse event for a widget: true when the window-wide handlers must not see it.
-  bool take(const SDL_Event& event, SDL_Window* window);
+  bool take(const MouseEvent& event, int window_width, int window_height);
   // Tells every widget whether the pointer lies within it, from the last pointer position
   // seen: after each event and once a frame, since widgets move and hide without motion.
   void update_within();

@@ -124,4 +124,31 @@ std::vector<std::string> translate_sdl_event(const SDL_Event& event) {
   }
 }
 
+std::optional<MouseEvent> to_mouse_event(const SDL_Event& event) {
+  MouseEvent mouse;
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      mouse.kind = MouseEvent::Kind::motion;
+      mouse.x = event.motion.x;
+      mouse.y = event.motion.y;
+      return mouse;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      mouse.kind =
+          event.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::press : MouseEvent::Kind::release;
+      mouse.left = event.button.button == SDL_BUTTON_LEFT;
+      mouse.x = event.button.x;
+      mouse.y = event.button.y;
+      return mouse;
+    case SDL_MOUSEWHEEL:
+      mouse.kind = MouseEvent::Kind::wheel;
+      SDL_GetMouseState(&mouse.x, &mouse.y);
+      mouse.steps =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      return mouse;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace engine

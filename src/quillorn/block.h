@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/application.h"
+#include "engine/platform/application.h"
 #include "quillorn/colored_floor.h"
 #include "quillorn/config.h"
 #include "quillorn/constants.h"

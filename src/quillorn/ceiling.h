@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/application.h"
-#include "engine/node_path.h"
+#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "quillorn/constants.h"
 
 namespace quillorn {

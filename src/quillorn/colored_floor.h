@@ -2,8 +2,8 @@
 
 #include <osg/Vec4>
 
-#include "engine/application.h"
-#include "engine/node_path.h"
+#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "quillorn/constants.h"
 
 namespace quillorn {

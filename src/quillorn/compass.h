@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/application.h"
-#include "engine/node_path.h"
+#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 
 namespace quillorn {
 

@@ -1,6 +1,6 @@
 #include "quillorn/floor.h"
 
-#include "engine/card_maker.h"
+#include "engine/scene/card_maker.h"
 
 namespace quillorn {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/application.h"
-#include "engine/lights.h"
+#include "engine/platform/application.h"
+#include "engine/scene/lights.h"
 
 namespace quillorn {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/application.h"
-#include "engine/audio.h"
-#include "engine/text_label.h"
+#include "engine/audio/audio.h"
+#include "engine/platform/application.h"
+#include "engine/ui/text_label.h"
 #include "quillorn/block.h"
 #include "quillorn/compass.h"
 #include "quillorn/config.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/application.h"
+#include "engine/platform/application.h"
 #include "quillorn/block.h"
 #include "quillorn/config.h"
 #include "quillorn/random_source.h"

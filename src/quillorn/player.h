@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/application.h"
-#include "engine/character.h"
-#include "engine/node_path.h"
+#include "engine/assets/character.h"
+#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "quillorn/constants.h"
 
 namespace quillorn {

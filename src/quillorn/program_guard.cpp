@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/application.h"
+#include "engine/platform/application.h"
 
 namespace quillorn {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/browser.h"
+#include "engine/platform/browser.h"
 
 namespace engine {
 namespace {

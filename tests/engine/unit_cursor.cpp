@@ -2,8 +2,8 @@
 // link cursor's hot spot at its fingertip.
 #include <gtest/gtest.h>
 
-#include "engine/cursor_picture.h"
-#include "engine/loader.h"
+#include "engine/assets/loader.h"
+#include "engine/platform/cursor_picture.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/clock_object.h"
-#include "engine/messenger.h"
-#include "engine/sdl_input.h"
-#include "engine/task_manager.h"
+#include "engine/events/clock_object.h"
+#include "engine/events/messenger.h"
+#include "engine/events/task_manager.h"
+#include "engine/platform/sdl_input.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/gamepads.h"
+#include "engine/platform/gamepads.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/lights.h"
+#include "engine/scene/lights.h"
 
 namespace engine {
 namespace {

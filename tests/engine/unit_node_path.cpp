@@ -3,9 +3,9 @@
 #include <osg/Geode>
 #include <osg/Geometry>
 
-#include "engine/card_maker.h"
-#include "engine/lens.h"
-#include "engine/node_path.h"
+#include "engine/scene/card_maker.h"
+#include "engine/scene/lens.h"
+#include "engine/scene/node_path.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 #include <osg/Geode>
 #include <osgText/Text>
 
-#include "engine/loader.h"
-#include "engine/text_label.h"
+#include "engine/assets/loader.h"
+#include "engine/ui/text_label.h"
 
 namespace engine {
 namespace {

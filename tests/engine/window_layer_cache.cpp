@@ -6,8 +6,8 @@
 #include <cstring>
 #include <osg/Image>
 
-#include "engine/card_maker.h"
-#include "engine/text_label.h"
+#include "engine/scene/card_maker.h"
+#include "engine/ui/text_label.h"
 #include "support/game_font_app.h"
 #include "support/screenshots.h"
 

@@ -4,9 +4,9 @@
 
 #include <osg/Image>
 
-#include "engine/application.h"
-#include "engine/image_button.h"
-#include "engine/slider.h"
+#include "engine/platform/application.h"
+#include "engine/ui/image_button.h"
+#include "engine/ui/slider.h"
 #include "support/sdl_keys.h"
 
 namespace engine {

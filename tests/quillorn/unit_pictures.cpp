@@ -4,7 +4,7 @@
 #include <osg/Image>
 #include <osgDB/ReadFile>
 
-#include "engine/loader.h"
+#include "engine/assets/loader.h"
 
 namespace quillorn {
 namespace {

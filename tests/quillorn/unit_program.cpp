@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/application.h"
+#include "engine/platform/application.h"
 #include "quillorn/program_guard.h"
 
 namespace quillorn {

@@ -20,7 +20,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/browser.h"
+#include "engine/platform/browser.h"
 #include "support/main_probe.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"

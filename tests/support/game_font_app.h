@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/application.h"
+#include "engine/platform/application.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/card_maker.h"
+#include "engine/scene/card_maker.h"
 
 namespace quillorn {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/application.h"
-#include "engine/link_button.h"
-#include "engine/text_label.h"
+#include "engine/platform/application.h"
+#include "engine/ui/link_button.h"
+#include "engine/ui/text_label.h"
 #include "quillorn/sound_scene.h"
 
 namespace quillorn {

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/application.h"
-#include "engine/text_entry.h"
-#include "engine/text_label.h"
+#include "engine/platform/application.h"
+#include "engine/ui/text_entry.h"
+#include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
 
 namespace quillorn {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/audio.h"
-#include "engine/image.h"
-#include "engine/image_button.h"
-#include "engine/slider.h"
+#include "engine/audio/audio.h"
+#include "engine/platform/application.h"
+#include "engine/ui/image.h"
+#include "engine/ui/image_button.h"
+#include "engine/ui/slider.h"
 #include "quillorn/config.h"
 #include "quillorn/screens/screen_node_path.h"
 

@@ -3,8 +3,8 @@
 // The screens that show a message and wait for Enter or a click: the title, the notice while
 // a maze is made, the goal reached and the give-up.
 
-#include "engine/application.h"
-#include "engine/text_label.h"
+#include "engine/platform/application.h"
+#include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
 
 namespace quillorn {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/audio.h"
-#include "engine/image_button.h"
-#include "engine/text_label.h"
+#include "engine/audio/audio.h"
+#include "engine/platform/application.h"
+#include "engine/ui/image_button.h"
+#include "engine/ui/text_label.h"
 #include "quillorn/config.h"
 #include "quillorn/screens/screen_node_path.h"
 

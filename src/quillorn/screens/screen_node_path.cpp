@@ -1,6 +1,6 @@
 #include "quillorn/screens/screen_node_path.h"
 
-#include "engine/card_maker.h"
+#include "engine/scene/card_maker.h"
 
 namespace quillorn {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/image.h"
-#include "engine/text_label.h"
+#include "engine/platform/application.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 
 namespace quillorn {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/card_maker.h"
+#include "engine/scene/card_maker.h"
 
 namespace quillorn {
 

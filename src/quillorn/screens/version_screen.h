@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/image.h"
-#include "engine/scroll_frame.h"
-#include "engine/text_label.h"
+#include "engine/platform/application.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_frame.h"
+#include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
 
 namespace quillorn {

@@ -1,0 +1,128 @@
+#include "engine/assets/loader.h"
+
+#include <iostream>
+#include <osgDB/ReadFile>
+#include <osgText/Font>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/assets/gltf_loader.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Loader::Loader(std::vector<fs::path> search_path) : search_path_(std::move(search_path)) {}
+
+std::vector<fs::path> Loader::default_search_path() {
+  std::vector<fs::path> result;
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const fs::path dir = exe.parent_path();
+    result.push_back(dir / "assets");
+    result.push_back(dir.parent_path() / "assets");
+    result.push_back((dir / QUILLORN_DATA_DIR_FROM_PROGRAM).lexically_normal());
+  }
+  result.emplace_back(QUILLORN_INSTALLED_DATA_DIR);
+  result.push_back(fs::current_path(error));
+  return result;
+}
+
+std::optional<fs::path> Loader::find(const std::string& relative) const {
+  for (const auto& dir : search_path_) {
+    const fs::path candidate = dir / relative;
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error)) return candidate;
+  }
+  report_failure(relative, "not found along the asset search path");
+  return std::nullopt;
+}
+
+osg::ref_ptr<osgText::Font> Loader::load_font(const std::string& relative) const {
+  const auto path = find(relative);
+  if (!path) return nullptr;
+  osg::ref_ptr<osgText::Font> font = osgText::readRefFontFile(path->string());
+  if (!font) report_failure(relative, "cannot be read as a font");
+  return font;
+}
+
+namespace {
+
+osg::ref_ptr<osg::Texture2D> make_texture(osg::Image* image) {
+  osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image);
+  texture->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
+  texture->setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
+  texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_NEAREST);
+  texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
+  // Every GL the game runs on takes any texture size; rescaling would only blur.
+  texture->setResizeNonPowerOfTwoHint(false);
+  return texture;
+}
+
+}  // namespace
+
+osg::ref_ptr<osg::Texture2D> Loader::load_texture(const std::string& relative) const {
+  if (const auto it = textures_.find(relative); it != textures_.end()) return it->second;
+  osg::ref_ptr<osg::Texture2D> texture;
+  if (const auto path = find(relative)) {
+    if (osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(path->string())) {
+      texture = make_texture(image.get());
+    } else {
+      report_failure(relative, "cannot be read as an image");
+    }
+  }
+  textures_[relative] = texture;
+  return texture;
+}
+
+NodePath Loader::load_model(const std::string& relative) const {
+  auto it = models_.find(relative);
+  if (it == models_.end()) {
+    osg::ref_ptr<osg::Node> model;
+    if (const auto path = find(relative)) {
+      try {
+        model = read_gltf_model(*path, texture_pool());
+      } catch (const std::exception& error) {
+        report_failure(relative, std::string("cannot be read as a model: ") + error.what());
+      }
+    }
+    it = models_.emplace(relative, Model{fs::path(relative).stem().string(), model}).first;
+  }
+  if (!it->second.node) return NodePath();
+  NodePath result(it->second.name);
+  // New nodes, shared geometry and textures: each copy can be moved on its own.
+  result.node()->addChild(
+      static_cast<osg::Node*>(it->second.node->clone(osg::CopyOp::DEEP_COPY_NODES)));
+  return result;
+}
+
+TextureSource Loader::texture_pool() const {
+  return [this](const std::string& key, const auto& read) {
+    if (const auto hit = textures_.find(key); hit != textures_.end()) return hit->second;
+    osg::ref_ptr<osg::Image> image = read();
+    osg::ref_ptr<osg::Texture2D> texture = image ? make_texture(image.get()) : nullptr;
+    if (!texture) report_failure(key, "cannot be read as an image");
+    textures_[key] = texture;
+    return texture;
+  };
+}
+
+std::optional<Character> Loader::load_character(const std::string& relative) const {
+  const auto path = find(relative);
+  if (!path) return std::nullopt;
+  try {
+    return Character(fs::path(relative).stem().string(), *path, texture_pool());
+  } catch (const std::exception& error) {
+    report_failure(relative, std::string("cannot be read as a character: ") + error.what());
+    return std::nullopt;
+  }
+}
+
+void Loader::report_failure(const std::string& relative, const std::string& why) const {
+  if (reported_.insert(relative).second) {
+    std::cerr << "quillorn: asset \"" << relative << "\" " << why << '\n';
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <osg/Texture2D>
+#include <osg/ref_ptr>
+#include <osgText/Font>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/character.h"
+#include "engine/scene/node_path.h"
+
+namespace engine {
+
+// Resolves the game's relative asset paths ("images/...", "fonts/...") along a search path
+// and loads what needs no scene: fonts. A missing asset is named once on stderr.
+class Loader {
+ public:
+  explicit Loader(std::vector<std::filesystem::path> search_path);
+
+  // Next to the executable (its "assets" folder, then "../assets" for the build tree), the
+  // installed data folder as seen from the installed program (so a moved tree still finds
+  // it), the installed data folder, then the working directory.
+  static std::vector<std::filesystem::path> default_search_path();
+
+  const std::vector<std::filesystem::path>& search_path() const { return search_path_; }
+  // The first existing file for `relative` along the search path, or nothing (reported).
+  std::optional<std::filesystem::path> find(const std::string& relative) const;
+  // A TrueType font, or null (reported) when the file is missing or unreadable.
+  osg::ref_ptr<osgText::Font> load_font(const std::string& relative) const;
+  // The texture of an image file, shared by every caller (one per path); null (reported) on
+  // failure.
+  osg::ref_ptr<osg::Texture2D> load_texture(const std::string& relative) const;
+  // A new node (named after the file) holding a copy of a glTF binary model; the file is
+  // read once and its geometry and textures are shared by all copies. An empty NodePath
+  // (reported) when the model is missing or unreadable.
+  NodePath load_model(const std::string& relative) const;
+  // A new skinned character (named after the file) read from a glTF binary model; nothing
+  // (reported) when the file is missing, unreadable or holds no skinned mesh.
+  std::optional<Character> load_character(const std::string& relative) const;
+  // Names a failed asset on stderr, once per path for the whole run.
+  void report_failure(const std::string& relative, const std::string& why) const;
+
+ private:
+  std::vector<std::filesystem::path> search_path_;
+  mutable std::set<std::string> reported_;
+  mutable std::map<std::string, osg::ref_ptr<osg::Texture2D>> textures_;
+  struct Model {
+    std::string name;  // the file's stem, given to every copy
+    osg::ref_ptr<osg::Node> node;
+  };
+  mutable std::map<std::string, Model> models_;
+  TextureSource texture_pool() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <osg/Camera>
+#include <osg/Group>
+#include <osg/Image>
+#include <osg/Program>
+#include <osg/Vec4>
+#include <osgText/Font>
+#include <osgViewer/Viewer>
+#include <stdexcept>
+#include <string>
+
+#include "engine/assets/loader.h"
+#include "engine/audio/audio.h"
+#include "engine/events/clock_object.h"
+#include "engine/events/messenger.h"
+#include "engine/events/task_manager.h"
+#include "engine/platform/cursors.h"
+#include "engine/platform/gamepads.h"
+#include "engine/render/layer_cache.h"
+#include "engine/scene/lens.h"
+#include "engine/scene/node_path.h"
+#include "engine/ui/mouse_watcher.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlGraphicsWindow;
+
+enum class WindowMode { windowed, headless };
+
+// Thrown by a windowed Application where there is no graphical display to open a window on.
+class NoDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a window may be asked to change; unset members stay as they are.
+struct WindowProperties {
+  std::optional<std::string> title;
+  std::optional<int> width;
+  std::optional<int> height;
+  std::optional<bool> fixed_size;
+  std::optional<bool> cursor_hidden;
+  std::optional<std::string> icon_filename;  // relative asset path
+  // A picture for the pointer over the window (relative asset path); empty: the default
+  // pointer. Its hot spot is the picture's topmost opaque point, the tip of a pointer.
+  std::optional<std::string> cursor_filename;
+};
+
+// The window as it is.
+struct WindowState {
+  std::string title;
+  int width = 0;
+  int height = 0;
+  bool resizable = false;
+  bool cursor_visible = true;
+};
+
+// The application base: window (or none, headless), scene roots, camera, loader, tasks and
+// events. One frame: translate input into events, dispatch them, run the tasks, draw.
+class Application {
+ public:
+  static constexpr int DEFAULT_WIDTH = 800;
+  static constexpr int DEFAULT_HEIGHT = 600;
+
+  // Windowed mode opens an 800 x 600 window with a GL context and throws std::runtime_error
+  // when that is impossible. Headless mode builds the same scene graph without drawing it.
+  explicit Application(WindowMode mode);
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  bool has_window() const { return window_ != nullptr; }
+  // Runs frames until an exit is requested; returns its status.
+  int run();
+  // Runs one frame: input, tasks, and drawing when anything can have changed the picture
+  // (a node, a text, the camera's lens, the background, an input or window event). A still
+  // screen is not drawn again: a software renderer pays for every frame.
+  void step_frame();
+  // Makes the next step_frame draw even if nothing changed (benchmarks timing a frame).
+  void request_redraw() { redraw_requested_ = true; }
+  // How many frames step_frame has drawn (or, headless, would have drawn).
+  unsigned long frames_drawn() const { return frames_drawn_; }
+  // Ends the program: the current frame stops at once and run() returns `status`.
+  void request_exit(int status);
+  std::optional<int> exit_status() const { return exit_status_; }
+  // Queues an event by name, dispatched in the next frame like real input (tests, headless).
+  void post_event(const std::string& name) { posted_events_.push_back({false, name}); }
+  // Typed text (UTF-8, as the keyboard layout makes it) goes to this listener, after the key
+  // events of the same keystroke; an empty function stops it.
+  void set_text_listener(std::function<void(const std::string& utf8)> listener) {
+    text_listener_ = std::move(listener);
+  }
+  // Queues typed text, delivered in the next frame like real typing (tests, headless).
+  void post_text(const std::string& utf8) { posted_events_.push_back({true, utf8}); }
+
+  // No-op without a window.
+  void request_properties(const WindowProperties& properties);
+  // The pointer picture last requested ("" for the default).
+  const std::string& cursor_filename() const { return cursors_->current(); }
+
+  // Opens a web address in the user's browser without waiting for it. Tests replace the
+  // opener, so that no browser starts.
+  void open_url(const std::string& url) const { url_opener_(url); }
+  void set_url_opener(std::function<void(const std::string&)> opener) {
+    url_opener_ = std::move(opener);
+  }
+  // The window's real state; default-valued without a window.
+  WindowState get_window_state() const;
+  void set_background_color(const osg::Vec4& color);
+  osg::Vec4 get_background_color() const;
+
+  // The 3D root (z up).
+  const NodePath& render() const { return render_; }
+  // Everything the viewer draws: the 3D scene and every 2D layer's camera.
+  osg::Group& scene_root() const { return *root_; }
+  // The full-window 2D layer: x from -4/3 to 4/3, z from -1 to 1, y is depth.
+  const NodePath& aspect2d() const { return aspect2d_; }
+  // The 2D layer drawn above aspect2d, with anchors at the corners and the bottom centre.
+  const NodePath& upper2d() const { return upper2d_; }
+  const NodePath& a2d_top_left() const { return a2d_top_left_; }
+  const NodePath& a2d_top_right() const { return a2d_top_right_; }
+  const NodePath& a2d_bottom_left() const { return a2d_bottom_left_; }
+  const NodePath& a2d_bottom_right() const { return a2d_bottom_right_; }
+  const NodePath& a2d_bottom_center() const { return a2d_bottom_center_; }
+  // While upper2d stays unchanged it is drawn from pictures of it (see LayerCache): what
+  // changes nearly every frame, such as a running clock, belongs in live2d instead, the
+  // 2D layer drawn last, with an anchor at the bottom left.
+  LayerCache& upper2d_cache() { return *upper2d_cache_; }
+  const NodePath& live2d() const { return live2d_; }
+  const NodePath& live2d_bottom_left() const { return live2d_bottom_left_; }
+  // The camera: +y forward, +z up; place it like any node.
+  const NodePath& camera() const { return camera_; }
+  Lens& lens() { return lens_; }
+  Loader& loader() { return loader_; }
+  TaskManager& task_mgr() { return task_mgr_; }
+  Messenger& messenger() { return messenger_; }
+  // Gives the mouse to the active 2D widget under the pointer.
+  MouseWatcher& mouse_watcher() { return *mouse_watcher_; }
+  // The event names game controllers give (none bound until this is called); a window's
+  // controllers are taken from the moment they are plugged in.
+  void set_gamepad_bindings(GamepadBindings bindings);
+  ClockObject& clock() { return clock_; }
+  // Music plays one sound at a time; effects any number. Windowed runs use the real audio
+  // device when one opens, headless runs the silent driver.
+  AudioManager& music_manager() { return music_manager_; }
+  AudioManager& sfx_manager() { return sfx_manager_; }
+
+  // The font every new text uses; may be null (OSG's built-in font).
+  osgText::Font* default_font() const { return default_font_.get(); }
+  void set_default_font(osg::ref_ptr<osgText::Font> font) { default_font_ = std::move(font); }
+
+  // Draws the scene as it stands and returns the pixels (RGB, bottom row first); null
+  // without a window.
+  osg::ref_ptr<osg::Image> screenshot();
+
+ protected:
+  // Called every frame after the tasks and before drawing, when the camera has reached its
+  // place for the frame: the hook for sight tests made from the camera.
+  virtual void prepare_frame() {}
+  // Whether anything drawn this frame may lie within `reach` of `position` (render's frame).
+  // A point light that cannot reach what is drawn is left out of the frame's lighting, which
+  // a software renderer pays for at every pixel. Asked after prepare_frame.
+  virtual bool drawn_within(const osg::Vec3d& position, double reach) const {
+    (void)position, (void)reach;
+    return true;
+  }
+
+ private:
+  void open_window();
+  void build_scene_graph();
+  void dispatch_input();
+  void dispatch(const std::string& name);
+  void dispatch_text(const std::string& utf8);
+  void draw();
+  void update_light_uniforms(const osg::Matrixd& view);
+  // Changes to the glyph textures of the fonts in use: a new glyph rewrites a texture that
+  // text already in upper2d's pictures was drawn from, so they are taken again.
+  unsigned long glyph_revision() const;
+  // Changes to anything drawn, summed over the scene roots, the lens and the background.
+  unsigned long picture_revision() const;
+
+  SDL_Window* window_ = nullptr;
+  void* gl_context_ = nullptr;
+  osg::ref_ptr<SdlGraphicsWindow> graphics_window_;
+  osg::ref_ptr<osgViewer::Viewer> viewer_;
+
+  osg::ref_ptr<osg::Group> root_;
+  osg::ref_ptr<osg::Camera> camera2d_;
+  osg::ref_ptr<osg::Camera> camera_upper_;
+  osg::ref_ptr<osg::Camera> camera_live_;
+  std::unique_ptr<LayerCache> upper2d_cache_;
+  NodePath render_;
+  NodePath aspect2d_;
+  NodePath upper2d_;
+  NodePath a2d_top_left_;
+  NodePath a2d_top_right_;
+  NodePath a2d_bottom_left_;
+  NodePath a2d_bottom_right_;
+  NodePath a2d_bottom_center_;
+  NodePath live2d_;
+  NodePath live2d_bottom_left_;
+  NodePath camera_;
+  Lens lens_;
+  osg::Vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
+
+  Loader loader_;
+  AudioDevice audio_device_;
+  AudioManager music_manager_;
+  AudioManager sfx_manager_;
+  ClockObject clock_;
+  TaskManager task_mgr_;
+  Messenger messenger_;
+  std::unique_ptr<MouseWatcher> mouse_watcher_;
+  GamepadBindings gamepad_bindings_;
+  // Null without a window.
+  std::unique_ptr<Gamepads> gamepads_;
+  osg::ref_ptr<osgText::Font> default_font_;
+  struct PostedInput {
+    bool is_text;
+    std::string value;  // an event name, or typed text
+  };
+  std::deque<PostedInput> posted_events_;
+  std::function<void(const std::string&)> text_listener_;
+  std::function<void(const std::string&)> url_opener_;
+  std::unique_ptr<Cursors> cursors_;
+  // Lit programs by (directional, point) light count, compiled once each.
+  std::map<std::pair<int, int>, osg::ref_ptr<osg::Program>> lit_programs_;
+  std::optional<int> exit_status_;
+  unsigned long background_revision_ = 0;
+  unsigned long drawn_revision_ = 0;
+  unsigned long frames_drawn_ = 0;
+  // An input or window event since the last frame drawn.
+  bool redraw_requested_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,279 @@
+#include "engine/render/layer_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <osg/BlendFunc>
+#include <osg/ColorMask>
+#include <osg/Program>
+#include <osg/Stencil>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Pictures are looked at and replayed in square tiles of this many pixels: replaying an empty
+// part of the window would cost about what the cache saves.
+constexpr int TILE = 16;
+// The counting marks a pixel with n fragments n / COUNT_SCALE, apart from n + 1 in 8 bits.
+constexpr float COUNT_SCALE = 16.0f;
+static_assert(LayerCache::MAX_PICTURES + 1 < COUNT_SCALE);
+
+// Each pixel's stored fragment, exactly as stored: no filtering, no coordinates to round.
+constexpr const char* REPLAY_VERTEX = R"(#version 130
+void main() { gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }
+)";
+constexpr const char* REPLAY_FRAGMENT = R"(#version 130
+uniform sampler2D picture;
+uniform int height;
+void main() {
+  gl_FragColor = texelFetch(picture, ivec2(gl_FragCoord.x, height - 1 - int(gl_FragCoord.y)), 0);
+}
+)";
+
+// A window's rows lie top first in memory, a render target's bottom first. Taken upside
+// down, a picture's fragments are rasterized exactly as the window's: the same positions,
+// the same interpolated coordinates, the same derivatives, to the last bit.
+const osg::Matrixd UPSIDE_DOWN = osg::Matrixd::scale(1.0, -1.0, 1.0);
+
+osg::ref_ptr<osg::StateSet> make_replay_state() {
+  osg::ref_ptr<osg::StateSet> state = new osg::StateSet;
+  osg::ref_ptr<osg::Program> program = new osg::Program;
+  program->setName("layer_replay");
+  program->addShader(new osg::Shader(osg::Shader::VERTEX, REPLAY_VERTEX));
+  program->addShader(new osg::Shader(osg::Shader::FRAGMENT, REPLAY_FRAGMENT));
+  state->setAttributeAndModes(program.get());
+  state->addUniform(new osg::Uniform("picture", 0));
+  state->setAttributeAndModes(
+      new osg::BlendFunc(osg::BlendFunc::SRC_ALPHA, osg::BlendFunc::ONE_MINUS_SRC_ALPHA));
+  // The pictures in the order they were taken.
+  state->setRenderBinDetails(0, "TraversalOrderBin", osg::StateSet::OVERRIDE_RENDERBIN_DETAILS);
+  return state;
+}
+
+osg::ref_ptr<osg::Stencil> make_stencil(osg::Stencil::Function function, int reference,
+                                        osg::Stencil::Operation operation) {
+  osg::ref_ptr<osg::Stencil> stencil = new osg::Stencil;
+  stencil->setFunction(function, reference, ~0u);
+  stencil->setOperation(operation, operation, operation);
+  return stencil;
+}
+
+}  // namespace
+
+LayerCache::LayerCache(osg::Group& scene_root, osg::Camera& camera, osg::Node& layer)
+    : scene_root_(&scene_root),
+      camera_(&camera),
+      layer_(&layer),
+      switch_(new osg::Switch),
+      replay_(new osg::Geode) {
+  camera_->removeChild(layer_.get());
+  switch_->addChild(layer_.get(), true);
+  switch_->addChild(replay_.get(), false);
+  camera_->addChild(switch_.get());
+  replay_->setStateSet(make_replay_state().get());
+}
+
+void LayerCache::restart() {
+  replay_->removeDrawables(0, replay_->getNumDrawables());
+  needed_ = -1;
+  taken_ = 0;
+  complete_ = false;
+  too_deep_ = false;
+}
+
+osg::ref_ptr<osg::Image> LayerCache::make_image() const {
+  osg::ref_ptr<osg::Image> image = new osg::Image;
+  image->allocateImage(width_, height_, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+  image->setInternalTextureFormat(GL_RGBA8);
+  return image;
+}
+
+osg::ref_ptr<osg::Camera> LayerCache::make_capture(int order, osg::Image* image,
+                                                   osg::StateSet* routing, osg::Node* after) {
+  osg::ref_ptr<osg::Camera> capture = new osg::Camera;
+  capture->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  capture->setRenderOrder(osg::Camera::PRE_RENDER, order);
+  capture->setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT);
+  capture->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  capture->setAllowEventFocus(false);
+  capture->setViewport(0, 0, width_, height_);
+  capture->setClearMask(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  capture->setClearColor(osg::Vec4(0, 0, 0, 0));
+  capture->setClearStencil(0);
+  capture->attach(osg::Camera::COLOR_BUFFER, image);
+  capture->attach(osg::Camera::PACKED_DEPTH_STENCIL_BUFFER, GL_DEPTH24_STENCIL8_EXT);
+  // The layer camera's own state (its depth test, its lighting), then the routing.
+  osg::ref_ptr<osg::StateSet> state =
+      camera_->getStateSet() ? new osg::StateSet(*camera_->getStateSet(), osg::CopyOp::SHALLOW_COPY)
+                             : new osg::StateSet;
+  state->merge(*routing);
+  capture->setStateSet(state.get());
+  capture->addChild(layer_.get());
+  if (after) capture->addChild(after);
+  capture->setNodeMask(0);
+  scene_root_->addChild(capture.get());
+  return capture;
+}
+
+osg::Camera& LayerCache::counter() {
+  if (counter_) return *counter_;
+  counts_ = make_image();
+  // Every fragment counts one up, and nothing is drawn...
+  osg::ref_ptr<osg::StateSet> routing = new osg::StateSet;
+  constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
+  routing->setAttributeAndModes(make_stencil(osg::Stencil::ALWAYS, 0, osg::Stencil::INCR).get(),
+                                FORCED);
+  routing->setAttributeAndModes(new osg::ColorMask(false, false, false, false), FORCED);
+  // ...until, after the layer, window-wide cards mark where n fragments or more fell, for
+  // each n in turn.
+  constexpr auto KEPT = osg::StateAttribute::ON | osg::StateAttribute::PROTECTED;
+  osg::ref_ptr<osg::Group> marks = new osg::Group;
+  marks->getOrCreateStateSet()->setRenderBinDetails(1, "TraversalOrderBin",
+                                                    osg::StateSet::PROTECTED_RENDERBIN_DETAILS);
+  for (int n = 1; n <= MAX_PICTURES + 1; ++n) {
+    osg::ref_ptr<osg::Geometry> card = new osg::Geometry;
+    osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+    for (const auto& [x, y] : {std::pair{0, 0}, {width_, 0}, {width_, height_}, {0, height_}}) {
+      vertices->push_back(corner(x, y));
+    }
+    card->setVertexArray(vertices.get());
+    osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
+    colors->push_back(osg::Vec4(n / COUNT_SCALE, 0, 0, 1));
+    card->setColorArray(colors.get(), osg::Array::BIND_OVERALL);
+    card->addPrimitiveSet(new osg::DrawArrays(GL_QUADS, 0, 4));
+    osg::StateSet* state = card->getOrCreateStateSet();
+    state->setAttributeAndModes(make_stencil(osg::Stencil::LEQUAL, n, osg::Stencil::KEEP).get(),
+                                KEPT);
+    state->setAttributeAndModes(new osg::ColorMask(true, true, true, true), KEPT);
+    osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+    geode->addDrawable(card.get());
+    marks->addChild(geode.get());
+  }
+  counter_ = make_capture(-1, counts_.get(), routing.get(), marks.get());
+  return *counter_;
+}
+
+LayerCache::Picture& LayerCache::picture(int k) {
+  while (static_cast<int>(pictures_.size()) <= k) {
+    const int index = static_cast<int>(pictures_.size());
+    Picture made;
+    made.image = make_image();
+    made.texture = new osg::Texture2D(made.image.get());
+    made.texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
+    made.texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
+    made.texture->setResizeNonPowerOfTwoHint(false);
+    made.texture->setUnRefImageDataAfterApply(false);
+    osg::ref_ptr<osg::StateSet> routing = new osg::StateSet;
+    constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
+    // Only the index-th fragment at a pixel passes; every fragment counts one up.
+    routing->setAttributeAndModes(
+        make_stencil(osg::Stencil::EQUAL, index, osg::Stencil::INCR).get(), FORCED);
+    // Stored as drawn, not blended: the replay blends it.
+    routing->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+    made.capture = make_capture(index, made.image.get(), routing.get(), nullptr);
+    pictures_.push_back(made);
+  }
+  return pictures_[k];
+}
+
+void LayerCache::prepare(unsigned long revision, int width, int height) {
+  if (width != width_ || height != height_) {
+    for (const Picture& picture : pictures_) scene_root_->removeChild(picture.capture.get());
+    pictures_.clear();
+    if (counter_) scene_root_->removeChild(counter_.get());
+    counter_ = nullptr;
+    width_ = width;
+    height_ = height;
+    replay_->getStateSet()->getOrCreateUniform("height", osg::Uniform::INT)->set(height_);
+    seen_ = false;
+  }
+  if (!seen_ || revision != revision_) {
+    // Drawn as it is this frame; the pictures start with the next, if it stays.
+    revision_ = revision;
+    seen_ = true;
+    restart();
+  } else if (enabled_ && !complete_ && !too_deep_ && width_ > 0 && height_ > 0) {
+    capture_ = needed_ < 0 ? Capture::count : Capture::picture;
+    osg::Camera& capture = capture_ == Capture::count ? counter() : *picture(taken_).capture;
+    capture.setProjectionMatrix(camera_->getProjectionMatrix() * UPSIDE_DOWN);
+    capture.setViewMatrix(camera_->getViewMatrix());
+    capture.setNodeMask(~0u);
+  }
+  switch_->setValue(0, !replaying());
+  switch_->setValue(1, replaying());
+}
+
+void LayerCache::finish() {
+  const Capture took = std::exchange(capture_, Capture::none);
+  if (took == Capture::count) {
+    counter_->setNodeMask(0);
+    const unsigned char* texel = counts_->data();
+    int most = 0;
+    for (std::size_t i = 0; i < std::size_t(width_) * std::size_t(height_); ++i) {
+      most = std::max(most, int(texel[4 * i]));
+    }
+    needed_ = static_cast<int>(std::lround(most / 255.0 * COUNT_SCALE));
+    too_deep_ = needed_ > MAX_PICTURES;
+    complete_ = needed_ == 0;
+    return;
+  }
+  if (took == Capture::none) return;
+  Picture& taken = pictures_[taken_];
+  taken.capture->setNodeMask(0);
+  taken.image->dirty();
+  // A picture of fragments that all have alpha 0 draws nothing.
+  if (osg::ref_ptr<osg::Geometry> geometry = replay_geometry(taken_)) {
+    replay_->addDrawable(geometry.get());
+  }
+  complete_ = ++taken_ == needed_;
+}
+
+osg::Vec3 LayerCache::corner(int x, int y) const {
+  const osg::Matrixd to_layer =
+      osg::Matrixd::inverse(camera_->getViewMatrix() * camera_->getProjectionMatrix());
+  return osg::Vec3(osg::Vec3d(2.0 * x / width_ - 1.0, 2.0 * y / height_ - 1.0, 0.0) * to_layer);
+}
+
+osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry(int k) const {
+  const osg::Image& image = *pictures_[k].image;
+  const auto tile_used = [&](int tx, int ty) {
+    for (int y = ty * TILE; y < std::min((ty + 1) * TILE, height_); ++y) {
+      const unsigned char* row = image.data(0, y);
+      for (int x = tx * TILE; x < std::min((tx + 1) * TILE, width_); ++x) {
+        if (row[4 * x + 3] != 0) return true;
+      }
+    }
+    return false;
+  };
+  osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+  const int tiles_x = (width_ + TILE - 1) / TILE;
+  const int tiles_y = (height_ + TILE - 1) / TILE;
+  for (int ty = 0; ty < tiles_y; ++ty) {
+    // Runs of used tiles along a row, one rectangle each.
+    for (int tx = 0; tx < tiles_x;) {
+      if (!tile_used(tx, ty)) {
+        ++tx;
+        continue;
+      }
+      const int start = tx;
+      while (tx < tiles_x && tile_used(tx, ty)) ++tx;
+      // The picture's row y is the window's row height - 1 - y.
+      const int x0 = start * TILE, x1 = std::min(tx * TILE, width_);
+      const int y0 = height_ - std::min((ty + 1) * TILE, height_), y1 = height_ - ty * TILE;
+      for (const auto& [x, y] :
+           {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}}) {
+        vertices->push_back(corner(x, y));
+      }
+    }
+  }
+  if (vertices->empty()) return nullptr;
+  osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
+  geometry->setUseDisplayList(false);
+  geometry->setVertexArray(vertices.get());
+  geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, vertices->size()));
+  geometry->getOrCreateStateSet()->setTextureAttribute(0, pictures_[k].texture.get());
+  return geometry;
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/render/render_state.h"
+
+#include <algorithm>
+#include <osg/BlendFunc>
+#include <osg/CullFace>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+const char* const VERTEX_SHADER = R"(
+varying vec2 uv;
+varying vec4 vertex_color;
+#ifdef LIT
+varying vec3 eye_position;
+varying vec3 eye_normal;
+#endif
+void main() {
+  gl_Position = ftransform();
+  uv = gl_MultiTexCoord0.xy;
+  vertex_color = gl_Color;
+#ifdef LIT
+  eye_position = (gl_ModelViewMatrix * gl_Vertex).xyz;
+  eye_normal = gl_NormalMatrix * gl_Normal;
+#endif
+}
+)";
+
+// Texturing and lighting are compiled in or out rather than switched by uniforms: a software
+// rasteriser runs both sides of every branch.
+const char* const FRAGMENT_SHADER = R"(
+#pragma import_defines(TEXTURED)
+uniform sampler2D base_texture;
+uniform vec4 flat_color;
+varying vec2 uv;
+varying vec4 vertex_color;
+#ifdef LIT
+// One program per count of lights, so that the loops unroll: a software rasteriser pays
+// for every iteration of a loop with a run-time bound.
+uniform vec3 ambient;
+#if DIRECTIONAL_LIGHTS > 0
+uniform vec3 directional_direction[DIRECTIONAL_LIGHTS];
+uniform vec3 directional_color[DIRECTIONAL_LIGHTS];
+#endif
+#if POINT_LIGHTS > 0
+uniform vec3 point_position[POINT_LIGHTS];
+uniform vec3 point_color[POINT_LIGHTS];
+uniform vec3 point_attenuation[POINT_LIGHTS];
+#endif
+varying vec3 eye_position;
+varying vec3 eye_normal;
+
+vec3 light_at(vec3 n) {
+  vec3 light = ambient;
+#if DIRECTIONAL_LIGHTS > 0
+  for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
+    light += directional_color[i] * max(dot(n, -directional_direction[i]), 0.0);
+  }
+#endif
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
+    vec3 to_light = point_position[i] - eye_position;
+    float d = length(to_light);
+    vec3 k = point_attenuation[i];
+    float falloff = 1.0 / (k.x + k.y * d + k.z * d * d);
+    light += point_color[i] * falloff * max(dot(n, to_light / max(d, 1e-4)), 0.0);
+  }
+#endif
+  return light;
+}
+#endif
+void main() {
+  vec4 color = vertex_color * flat_color;
+#ifdef TEXTURED
+  color *= texture2D(base_texture, uv);
+#endif
+#ifdef LIT
+  color.rgb *= light_at(normalize(eye_normal));
+#endif
+  gl_FragColor = color;
+}
+)";
+
+osg::ref_ptr<osg::Program> make_program(const char* name, const std::string& defines) {
+  osg::ref_ptr<osg::Program> program = new osg::Program;
+  program->setName(name);
+  const std::string header = "#version 120\n" + defines;
+  program->addShader(new osg::Shader(osg::Shader::VERTEX, header + VERTEX_SHADER));
+  program->addShader(new osg::Shader(osg::Shader::FRAGMENT, header + FRAGMENT_SHADER));
+  return program;
+}
+
+// A vec3 array uniform of exactly `size` elements (at least one: GLSL has no empty arrays).
+osg::Uniform* array_uniform(osg::StateSet& state, const char* name, int size) {
+  osg::Uniform* uniform = state.getUniform(name);
+  const unsigned elements = static_cast<unsigned>(std::max(size, 1));
+  if (!uniform || uniform->getNumElements() != elements) {
+    uniform = new osg::Uniform(osg::Uniform::FLOAT_VEC3, name, elements);
+    state.addUniform(uniform);
+  }
+  return uniform;
+}
+
+template <class T>
+void set_uniform(osg::StateSet& state, const char* name, const T& value) {
+  if (osg::Uniform* uniform = state.getUniform(name)) {
+    uniform->set(value);
+  } else {
+    state.addUniform(new osg::Uniform(name, value));
+  }
+}
+
+}  // namespace
+
+osg::ref_ptr<osg::Program> make_scene_program() { return make_program("scene", ""); }
+
+osg::ref_ptr<osg::Program> make_lit_program(int directional_lights, int point_lights) {
+  return make_program("lit", "#define LIT\n#define DIRECTIONAL_LIGHTS " +
+                                 std::to_string(directional_lights) + "\n#define POINT_LIGHTS " +
+                                 std::to_string(point_lights) + "\n");
+}
+
+void install_lit_program(osg::StateSet& state) {
+  // Unlit until the lights of a frame choose the program.
+  state.setAttributeAndModes(make_scene_program().get());
+  set_light_uniforms(state, LightUniforms());
+}
+
+void set_light_uniforms(osg::StateSet& state, const LightUniforms& lights) {
+  set_uniform(state, "ambient", lights.ambient);
+  const int directional = static_cast<int>(lights.directional.size());
+  osg::Uniform* directions = array_uniform(state, "directional_direction", directional);
+  osg::Uniform* directional_colors = array_uniform(state, "directional_color", directional);
+  for (int i = 0; i < directional; ++i) {
+    directions->setElement(i, lights.directional[i].first);
+    directional_colors->setElement(i, lights.directional[i].second);
+  }
+  const int points = static_cast<int>(lights.points.size());
+  osg::Uniform* positions = array_uniform(state, "point_position", points);
+  osg::Uniform* point_colors = array_uniform(state, "point_color", points);
+  osg::Uniform* attenuations = array_uniform(state, "point_attenuation", points);
+  for (int i = 0; i < points; ++i) {
+    positions->setElement(i, lights.points[i].position);
+    point_colors->setElement(i, lights.points[i].color);
+    attenuations->setElement(i, lights.points[i].attenuation);
+  }
+}
+
+void install_scene_state(osg::StateSet& state) {
+  state.setAttributeAndModes(make_scene_program().get());
+  state.addUniform(new osg::Uniform("base_texture", 0));
+  state.addUniform(new osg::Uniform("flat_color", osg::Vec4(1, 1, 1, 1)));
+  state.setAttributeAndModes(new osg::CullFace(osg::CullFace::BACK));
+}
+
+void set_flat_color(osg::StateSet& state, const osg::Vec4& color) {
+  set_uniform(state, "flat_color", color);
+}
+
+bool get_flat_color(const osg::StateSet& state, osg::Vec4& color) {
+  const osg::Uniform* uniform = state.getUniform("flat_color");
+  return uniform && uniform->get(color);
+}
+
+void set_texture(osg::StateSet& state, osg::Texture2D* texture) {
+  state.setTextureAttributeAndModes(0, texture);
+  // Off, not removed: a node without a texture under a textured one stays untextured.
+  state.setDefine("TEXTURED", texture ? osg::StateAttribute::ON : osg::StateAttribute::OFF);
+}
+
+void set_alpha_transparency(osg::StateSet& state) {
+  // Called again on every change of a compass image: the existing blend is kept.
+  if (!state.getAttribute(osg::StateAttribute::BLENDFUNC)) {
+    state.setAttributeAndModes(new osg::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
+  }
+  state.setRenderingHint(osg::StateSet::TRANSPARENT_BIN);
+}
+
+}  // namespace engine

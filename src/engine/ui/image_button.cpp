@@ -1,0 +1,23 @@
+#include "engine/ui/image_button.h"
+
+#include "engine/scene/card_maker.h"
+
+namespace engine {
+
+ImageButton::ImageButton(Application& app, const NodePath& parent, const std::string& name,
+                         osg::Texture2D* face, double scale_x, double scale_z, double x, double z)
+    : PushButton(app, parent, name, osg::Vec4(-1, 1, -1, 1)) {
+  CardMaker maker("face");
+  maker.set_frame(-1, 1, -1, 1);
+  face_ = maker.generate();
+  face_.reparent_to(*this);
+  face_.set_transparency();
+  set_face(face);
+  set_content(face_);
+  set_scale(scale_x, 1.0, scale_z);
+  set_pos(x, 0.0, z);
+}
+
+void ImageButton::set_face(osg::Texture2D* face) const { face_.set_texture(face); }
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/ui/text_label.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <osg/Geode>
+
+#include "engine/scene/card_maker.h"
+
+namespace engine {
+
+std::size_t count_code_points(const std::string& utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), is_utf8_lead_byte));
+}
+
+namespace {
+
+// The distance between baselines that a TrueType font asks for, in ems: its horizontal header's
+// ascender, descender and line gap over its units per em. 1 where the file says nothing.
+double read_line_height(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const auto read = [&in](std::streamoff at, int bytes) -> long {
+    unsigned char buffer[4] = {};
+    in.seekg(at);
+    if (!in.read(reinterpret_cast<char*>(buffer), bytes)) return -1;
+    long value = 0;
+    for (int i = 0; i < bytes; ++i) value = (value << 8) | buffer[i];
+    return value;
+  };
+  const long tables = read(4, 2);
+  long hhea = -1;
+  long head = -1;
+  for (long i = 0; i < tables && i < 64; ++i) {
+    const long tag = read(12 + 16 * i, 4);
+    if (tag == 0x68686561) hhea = read(12 + 16 * i + 8, 4);  // "hhea"
+    if (tag == 0x68656164) head = read(12 + 16 * i + 8, 4);  // "head"
+  }
+  if (hhea < 0 || head < 0) return 1.0;
+  const auto signed16 = [](long value) { return static_cast<double>(static_cast<int16_t>(value)); };
+  const double ascender = signed16(read(hhea + 4, 2));
+  const double descender = signed16(read(hhea + 6, 2));
+  const double line_gap = signed16(read(hhea + 8, 2));
+  const long units_per_em = read(head + 18, 2);
+  if (units_per_em <= 0 || ascender - descender <= 0) return 1.0;
+  return (ascender - descender + line_gap) / static_cast<double>(units_per_em);
+}
+
+// Read once per font and kept with it.
+double line_height(osgText::Font* font) {
+  if (!font) return 1.0;
+  double height = 0.0;
+  if (!font->getUserValue("line_height", height)) {
+    height = read_line_height(font->getFileName());
+    font->setUserValue("line_height", height);
+  }
+  return height;
+}
+
+}  // namespace
+
+TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)
+    : NodePath(parent.attach_new_node(name)), text_node_(new osgText::Text) {
+  if (font) text_node_->setFont(font);
+  // Lines as far apart as the font's own line height, not one text scale.
+  text_node_->setLineSpacing(float(line_height(font) - 1.0));
+  text_node_->setAxisAlignment(osgText::TextBase::XZ_PLANE);
+  text_node_->setFontResolution(48, 48);
+  text_node_->setCharacterSize(0.07f);
+  text_node_->setColor(osg::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  text_node_->setAlignment(osgText::TextBase::LEFT_BASE_LINE);
+  text_node_->setDataVariance(osg::Object::DYNAMIC);
+  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+  geode->addDrawable(text_node_.get());
+  node_->addChild(geode.get());
+}
+
+void TextLabel::set_text(const std::string& utf8) {
+  // The running time is set every frame; only a new text is a new picture.
+  if (utf8 == text_) return;
+  node_->touch();
+  text_ = utf8;
+  text_node_->setText(utf8, osgText::String::ENCODING_UTF8);
+}
+
+double TextLabel::line_width(const std::string& utf8) const {
+  // Without a font of its own the text is laid out in OSG's built-in one.
+  const osg::ref_ptr<osgText::Font> font =
+      text_node_->getFont() ? text_node_->getFont() : osgText::Font::getDefaultFont().get();
+  const osgText::FontResolution resolution(text_node_->getFontWidth(), text_node_->getFontHeight());
+  const osgText::String characters(utf8, osgText::String::ENCODING_UTF8);
+  // Glyph advances are in units of the character height, as the text lays them out.
+  double width = 0.0;
+  unsigned int previous = 0;
+  for (const unsigned int code : characters) {
+    if (previous) {
+      width += font->getKerning(resolution, previous, code, text_node_->getKerningType()).x();
+    }
+    if (osgText::Glyph* glyph = font->getGlyph(resolution, code)) {
+      width += glyph->getHorizontalAdvance();
+    }
+    previous = code;
+  }
+  return width * text_node_->getCharacterHeight();
+}
+
+void TextLabel::set_text_scale(double scale) {
+  node_->touch();
+  text_node_->setCharacterSize(float(scale));
+}
+
+double TextLabel::line_pitch() const {
+  return (1.0 + text_node_->getLineSpacing()) * text_node_->getCharacterHeight();
+}
+
+void TextLabel::set_line_pitch(double pitch) {
+  node_->touch();
+  text_node_->setLineSpacing(float(pitch / text_node_->getCharacterHeight() - 1.0));
+}
+
+void TextLabel::set_text_color(const osg::Vec4& color) {
+  node_->touch();
+  text_node_->setColor(color);
+}
+
+void TextLabel::set_align(TextAlign align) {
+  node_->touch();
+  switch (align) {
+    case TextAlign::left:
+      text_node_->setAlignment(osgText::TextBase::LEFT_BASE_LINE);
+      break;
+    case TextAlign::center:
+      text_node_->setAlignment(osgText::TextBase::CENTER_BASE_LINE);
+      break;
+    case TextAlign::right:
+      text_node_->setAlignment(osgText::TextBase::RIGHT_BASE_LINE);
+      break;
+  }
+}
+
+void TextLabel::set_text_pos(double x, double z) {
+  node_->touch();
+  text_node_->setPosition(osg::Vec3(float(x), 0.0f, float(z)));
+}
+
+void TextLabel::set_frame(const osg::Vec4& color, double left, double right, double bottom,
+                          double top) {
+  if (!frame_.is_empty()) frame_.remove_node();
+  frame_ = make_flat_card(*this, "frame", left, right, bottom, top, color);
+  // Behind the text: the 2D layers draw children in order.
+  node_->removeChild(frame_.node());
+  node_->insertChild(0, frame_.node());
+}
+
+void TextLabel::set_shadow(const osg::Vec4& color, double offset) {
+  node_->touch();
+  text_node_->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
+  text_node_->setBackdropColor(color);
+  text_node_->setBackdropOffset(float(offset));
+}
+
+void TextLabel::set_frame_color(const osg::Vec4& color) {
+  node_->touch();
+  if (color.a() <= 0.0f) {
+    text_node_->setDrawMode(osgText::TextBase::TEXT);
+    return;
+  }
+  text_node_->setDrawMode(osgText::TextBase::TEXT | osgText::TextBase::FILLEDBOUNDINGBOX);
+  text_node_->setBoundingBoxColor(color);
+  text_node_->setBoundingBoxMargin(0.02f);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <osg/Vec4>
+#include <osgText/Font>
+#include <osgText/Text>
+#include <string>
+
+#include "engine/scene/node_path.h"
+
+namespace engine {
+
+enum class TextAlign { left, center, right };
+
+// Whether a byte of UTF-8 text starts a character (is not a 10xxxxxx continuation byte).
+inline bool is_utf8_lead_byte(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+// Characters (code points) in UTF-8 text, not bytes.
+std::size_t count_code_points(const std::string& utf8);
+
+// Text lying in a 2D layer's x-z plane, readable from -y. Lines are separated by "\n"; the
+// first line's baseline passes through the text origin, further lines follow below.
+class TextLabel : public NodePath {
+ public:
+  // A label named `name` below `parent`, drawn with `font` (null: OSG's built-in font).
+  TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font);
+
+  void set_text(const std::string& utf8);
+  // How far `utf8` on one line advances at this label's font and scale (spaces included).
+  double line_width(const std::string& utf8) const;
+  const std::string& get_text() const { return text_; }
+  // Height of one line in the layer's units.
+  void set_text_scale(double scale);
+  void set_text_color(const osg::Vec4& color);
+  // The distance from one line's baseline to the next, in the layer's units (default: the
+  // font's own line height at the text scale).
+  void set_line_pitch(double pitch);
+  double line_pitch() const;
+  const osg::Vec4& get_text_color() const { return text_node_->getColor(); }
+  // Where the text origin lies at x: start (left), middle (center) or end (right).
+  void set_align(TextAlign align);
+  // The text origin relative to the label's position (default: the position itself).
+  void set_text_pos(double x, double z);
+  // A copy of the text behind it, shifted right and down by `offset` of a line height.
+  void set_shadow(const osg::Vec4& color, double offset = 0.04);
+  // A filled box fitted around the text; alpha 0 draws nothing.
+  void set_frame_color(const osg::Vec4& color);
+  // A filled box of fixed extent relative to the label's position, drawn behind the text,
+  // whatever the text; alpha below 1 blends it with what lies behind.
+  void set_frame(const osg::Vec4& color, double left, double right, double bottom, double top);
+
+ private:
+  osg::ref_ptr<osgText::Text> text_node_;
+  std::string text_;
+  NodePath frame_;
+};
+
+}  // namespace engine

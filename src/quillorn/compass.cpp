@@ -6,10 +6,7 @@ namespace quillorn {
 
 Compass::Compass(engine::Application& base, const engine::NodePath& player)
     : engine::NodePath("compass"), _base(base) {
-  engine::CardMaker card_maker("image");
-  card_maker.set_frame(-1, 1, -1, 1);
-  _image = card_maker.generate();
-  _image.reparent_to(*this);
+  _image = engine::make_unit_card(*this, "image");
   _image.set_scale(0.3, 1.0, 0.3);
   // Lying flat, face up, the image's top toward the compass's forward.
   _image.set_p(-90);

@@ -54,12 +54,30 @@ inline constexpr std::array<LPoint2i, 4> MAP_SIZE_LIST{{{13, 13}, {23, 23}, {43,
 // One grid step, indexed by Direction: north is +y, east is +x.
 inline constexpr std::array<LVector2i, 4> DIRECTION_VECTORS{{{0, 1}, {1, 0}, {0, -1}, {-1, 0}}};
 
+// The line that tells the player how to go on, on every screen that waits for Enter.
+inline constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
+
+// Cells are two world units apart: the centre of cell (x, y) lies at (2x, 2y), its walls one
+// unit either side.
+inline constexpr double CELL_SIZE = 2.0;
+struct CellCentre {
+  double x;
+  double y;
+};
+inline constexpr CellCentre cell_centre(LPoint2i cell) {
+  return {CELL_SIZE * cell.x, CELL_SIZE * cell.y};
+}
+
 inline constexpr LPoint2i map_size_cells(MapSize size) { return MAP_SIZE_LIST[to_int(size)]; }
 inline constexpr LVector2i direction_vector(Direction d) { return DIRECTION_VECTORS[to_int(d)]; }
 
+// `value` wrapped into 0 to count - 1, for rows of choices that go round: one before the
+// first is the last.
+constexpr int wrap_index(int value, int count) { return (value % count + count) % count; }
+
 // Quarter turns: +1 is right, -1 left, +2 the opposite; the result is always 0 to 3.
 constexpr Direction turn(Direction from, int quarter_turns) {
-  return static_cast<Direction>(((to_int(from) + quarter_turns) % 4 + 4) % 4);
+  return static_cast<Direction>(wrap_index(to_int(from) + quarter_turns, 4));
 }
 
 }  // namespace quillorn

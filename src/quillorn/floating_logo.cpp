@@ -6,10 +6,7 @@ namespace quillorn {
 
 FloatingLogo::FloatingLogo(engine::Application& base) : engine::NodePath("floating_logo") {
   reparent_to(base.render());
-  engine::CardMaker card_maker("image");
-  card_maker.set_frame(-1, 1, -1, 1);
-  const engine::NodePath image = card_maker.generate();
-  image.reparent_to(*this);
+  const engine::NodePath image = engine::make_unit_card(*this, "image");
   image.set_texture(base.loader().load_texture("images/goal.png").get());
   image.set_scale(0.8, 1.0, 0.3);
   image.set_color(1.0, 1.0, 1.0, 1.0);

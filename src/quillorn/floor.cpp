@@ -14,14 +14,14 @@ void build_cell_surface(engine::Application* base, const engine::NodePath& own, 
                         double card_z, double node_z) {
   if (!base) return;
   const engine::NodePath model(model_name);
-  engine::CardMaker card_maker("card");
-  card_maker.set_frame(-1, 1, -1, 1);
+  const engine::CardMaker card_maker = engine::CardMaker::unit("card");
   for (int y = 0; y < map_size.y; ++y) {
     for (int x = 0; x < map_size.x; ++x) {
       const engine::NodePath card = card_maker.generate();
       card.reparent_to(model);
       card.set_p(pitch);
-      card.set_pos(2.0 * x, 2.0 * y, card_z);
+      const CellCentre centre = cell_centre({x, y});
+      card.set_pos(centre.x, centre.y, card_z);
     }
   }
   model.set_texture(base->loader().load_texture(texture).get());

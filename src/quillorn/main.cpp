@@ -39,8 +39,6 @@ Main::Main(engine::WindowMode mode) : engine::Application(mode) {
 }
 
 void Main::_set_window() {
-  // Models are never cached on disk by this engine, so there is no cache to switch off, and
-  // no camera control by the mouse to disable: the game alone places the camera.
   if (has_window()) {
     engine::WindowProperties properties;
     properties.title = std::string(PRODUCT_NAME);

@@ -156,7 +156,7 @@ void Main::_display_overview() {
   if (!_press_enter_label) {
     _press_enter_label = std::make_unique<engine::TextLabel>(a2d_bottom_center(),
                                                              "press_enter_label", default_font());
-    _press_enter_label->set_text("[Enter] キーを押してください");
+    _press_enter_label->set_text(PRESS_ENTER);
     _press_enter_label->set_text_color(osg::Vec4(0, 0, 1, 1));
     _press_enter_label->set_text_scale(0.07);
     _press_enter_label->set_align(engine::TextAlign::center);

@@ -65,7 +65,8 @@ engine::TaskStatus Main::_update_position(LPoint2i target_pos, Direction directi
   if (!_is_exceeded(target_pos, direction, x, y)) return engine::TaskStatus::cont;
 
   _player->pose_for_walking(underground);
-  _player->set_pos(2.0 * target_pos.x, 2.0 * target_pos.y, 0);
+  const CellCentre target = cell_centre(target_pos);
+  _player->set_pos(target.x, target.y, 0);
   Block& reached = _map.at(target_pos);
   reached.has_been_here = true;
   if (_config.hints == Hints::WITH_HINTS) _mark_on_floor(target_pos);
@@ -76,17 +77,18 @@ engine::TaskStatus Main::_update_position(LPoint2i target_pos, Direction directi
 }
 
 bool Main::_is_exceeded(LPoint2i target_pos, Direction direction, double x, double y) const {
+  const CellCentre target = cell_centre(target_pos);
   switch (direction) {
     case Direction::NORTH:
-      return y >= 2.0 * target_pos.y;
+      return y >= target.y;
     case Direction::EAST:
-      return x >= 2.0 * target_pos.x;
+      return x >= target.x;
     case Direction::SOUTH:
-      return y <= 2.0 * target_pos.y;
+      return y <= target.y;
     case Direction::WEST:
       break;
   }
-  return x <= 2.0 * target_pos.x;
+  return x <= target.x;
 }
 
 void Main::_turn_left_or_right(int turn_sign) {

@@ -20,7 +20,8 @@ void Main::_mark_on_floor(LPoint2i current_pos) {
 void Main::_turn_logo_towards_player() {
   const LPoint2i cell = _player->position;
   // On the goal itself the target is the sign's own position, and the sign keeps its heading.
-  _goal_logo->look_at(osg::Vec3d(2.0 * cell.x, 2.0 * cell.y, 1.0));
+  const CellCentre centre = cell_centre(cell);
+  _goal_logo->look_at(osg::Vec3d(centre.x, centre.y, 1.0));
 }
 
 void Main::_mark_floors_for_overview() {
@@ -47,7 +48,8 @@ void Main::_set_lights(bool is_underground) {
     _ambient_light->set_color(osg::Vec4(0.1f, 0.1f, 0.1f, 1.0f));
     root.set_light(*_player_lamp);
     const Block& goal = _goal_block();
-    _goal_lamp->set_pos(2.0 * goal.pos.x, 2.0 * goal.pos.y, 0.8);
+    const CellCentre centre = cell_centre(goal.pos);
+    _goal_lamp->set_pos(centre.x, centre.y, 0.8);
     root.set_light(*_goal_lamp);
   } else {
     _ambient_light->set_color(osg::Vec4(0.6f, 0.6f, 0.6f, 1.0f));
@@ -61,7 +63,8 @@ void Main::_set_lights(bool is_underground) {
 void Main::_update_compass() {
   const osg::Vec3d compass = _compass->get_pos(render());
   const Block& goal = _goal_block();
-  const osg::Vec3d goal_point(2.0 * goal.pos.x, 2.0 * goal.pos.y, compass.z());
+  const CellCentre goal_centre = cell_centre(goal.pos);
+  const osg::Vec3d goal_point(goal_centre.x, goal_centre.y, compass.z());
   // In the player's frame both points share a height, so the pointer only turns.
   const osg::Vec3d from = _player->get_relative_point(render(), compass);
   const osg::Vec3d to = _player->get_relative_point(render(), goal_point);
@@ -107,8 +110,7 @@ void Main::_remove_node_paths() {
 
 void Main::_setup_blocks(double alpha) {
   for (Block& block : _map) {
-    const double x = 2.0 * block.pos.x;
-    const double y = 2.0 * block.pos.y;
+    const auto [x, y] = cell_centre(block.pos);
     if (block.wall()) {
       block.wall()->set_pos(x, y, 0);
     } else if (block.is_start) {
@@ -175,8 +177,9 @@ bool Main::drawn_within(const osg::Vec3d& position, double reach) const {
   const double dz = std::max({0.0, -MARGIN - position.z(), position.z() - WALL_HEIGHT - MARGIN});
   for (const Block& block : _map) {
     if (!_cells_in_sight[_sight.index(block.pos)]) continue;
-    const double dx = std::max(0.0, std::abs(position.x() - 2.0 * block.pos.x) - half);
-    const double dy = std::max(0.0, std::abs(position.y() - 2.0 * block.pos.y) - half);
+    const CellCentre centre = cell_centre(block.pos);
+    const double dx = std::max(0.0, std::abs(position.x() - centre.x) - half);
+    const double dy = std::max(0.0, std::abs(position.y() - centre.y) - half);
     if (dx * dx + dy * dy + dz * dz <= reach2) return true;
   }
   return false;
@@ -201,8 +204,10 @@ void Main::_set_player_to_starting_position() {
 double Main::_get_distance_to_goal() const {
   const Block& start = _start_block();
   const Block& goal = _goal_block();
-  const osg::Vec3d from(2.0 * start.pos.x, 2.0 * start.pos.y, 1.0);
-  const osg::Vec3d to(2.0 * goal.pos.x, 2.0 * goal.pos.y, 1.0);
+  const CellCentre start_centre = cell_centre(start.pos);
+  const CellCentre goal_centre = cell_centre(goal.pos);
+  const osg::Vec3d from(start_centre.x, start_centre.y, 1.0);
+  const osg::Vec3d to(goal_centre.x, goal_centre.y, 1.0);
   return (to - from).length();
 }
 

@@ -28,7 +28,8 @@ Player::Player(engine::Application& base) : engine::NodePath("player") {
 
 void Player::set_start_position(LPoint2i start_pos, Direction start_direction) {
   position = start_pos;
-  set_pos(2.0 * start_pos.x, 2.0 * start_pos.y, 0.0);
+  const CellCentre start = cell_centre(start_pos);
+  set_pos(start.x, start.y, 0.0);
   direction = start_direction;
   constexpr double HEADINGS[] = {0.0, -90.0, 180.0, 90.0};
   set_h(HEADINGS[to_int(start_direction)]);

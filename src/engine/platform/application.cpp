@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <osg/Depth>
 #include <osg/StateSet>
 #include <stdexcept>
 #include <thread>

@@ -15,6 +15,18 @@ void CardMaker::set_frame(double left, double right, double bottom, double top) 
   prototype_ = nullptr;
 }
 
+CardMaker CardMaker::unit(std::string name) {
+  CardMaker maker(std::move(name));
+  maker.set_frame(-1, 1, -1, 1);
+  return maker;
+}
+
+NodePath make_unit_card(const NodePath& parent, const std::string& name) {
+  NodePath card = CardMaker::unit(name).generate();
+  card.reparent_to(parent);
+  return card;
+}
+
 NodePath CardMaker::generate() const {
   if (!prototype_) prototype_ = make_geometry();
   // A geometry of its own (a node shared by thousands of parents is slow to detach), over

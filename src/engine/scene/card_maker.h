@@ -11,6 +11,9 @@ namespace engine {
 class CardMaker {
  public:
   explicit CardMaker(std::string name) : name_(std::move(name)) {}
+  // A maker of unit cards, from -1 to 1 in x and z: the shape every textured card starts
+  // from before its scale.
+  static CardMaker unit(std::string name);
 
   void set_frame(double left, double right, double bottom, double top);
   // A new, unattached node named after the maker, holding one card. Cards of one frame
@@ -27,6 +30,9 @@ class CardMaker {
   double top_ = 1.0;
   mutable osg::ref_ptr<osg::Geometry> prototype_;
 };
+
+// A unit card (see CardMaker::unit) named `name`, made a child of `parent`.
+NodePath make_unit_card(const NodePath& parent, const std::string& name);
 
 // A card of one colour from (left, bottom) to (right, top), made a child of `parent` under
 // `name`, for the 2D layers, which draw without the scene program: the colour is the

@@ -7,9 +7,7 @@ namespace engine {
 Image::Image(const NodePath& parent, const std::string& name, osg::Texture2D* texture,
              double scale_x, double scale_z, double x, double z)
     : NodePath(name) {
-  CardMaker maker("card");
-  maker.set_frame(-1, 1, -1, 1);
-  maker.generate().reparent_to(*this);
+  make_unit_card(*this, "card");
   set_transparency();
   set_image(texture);
   set_scale(scale_x, 1.0, scale_z);

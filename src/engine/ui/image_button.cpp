@@ -7,10 +7,7 @@ namespace engine {
 ImageButton::ImageButton(Application& app, const NodePath& parent, const std::string& name,
                          osg::Texture2D* face, double scale_x, double scale_z, double x, double z)
     : PushButton(app, parent, name, osg::Vec4(-1, 1, -1, 1)) {
-  CardMaker maker("face");
-  maker.set_frame(-1, 1, -1, 1);
-  face_ = maker.generate();
-  face_.reparent_to(*this);
+  face_ = make_unit_card(*this, "face");
   face_.set_transparency();
   set_face(face);
   set_content(face_);

@@ -23,7 +23,6 @@ class LinkButton : public PushButton {
   void set_text(const std::string& text) { label_.set_text(text); }
   const std::string& get_text() const { return label_.get_text(); }
   // What is scaled while the button is held.
-  const NodePath& content() const { return content_; }
 
  private:
   NodePath content_;

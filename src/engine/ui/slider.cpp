@@ -88,7 +88,7 @@ void Slider::page_toward_pointer(bool first) {
   // Paging stops once the thumb lies under the pointer.
   if (std::abs(pointer_x_ - centre) <= THUMB_HALF_WIDTH) return;
   const double value =
-      std::clamp(value_ + (pointer_x_ > centre ? page_size_ : -page_size_), min_value_, max_value_);
+      std::clamp(value_ + (pointer_x_ > centre ? PAGE_SIZE : -PAGE_SIZE), min_value_, max_value_);
   // A press always sends its change; holding at an end does not repeat it every frame.
   if (first || value != value_) set_value(value);
 }

@@ -27,8 +27,6 @@ class Slider : public Widget {
   void set_value(double value);
   // Called once for every change sent; replaces the earlier command.
   void set_command(std::function<void()> command) { command_ = std::move(command); }
-  double page_size() const { return page_size_; }
-  double scroll_size() const { return scroll_size_; }
   // The thumb, moved along the trough with the value.
   const NodePath& thumb() const { return thumb_; }
 
@@ -50,8 +48,8 @@ class Slider : public Widget {
   double min_value_;
   double max_value_;
   double value_;
-  double page_size_ = 0.1;
-  double scroll_size_ = 0.01;
+  // A press on the trough moves the value this far toward the pointer, and on while held.
+  static constexpr double PAGE_SIZE = 0.1;
   NodePath thumb_;
   std::function<void()> command_;
   std::string adjust_event_;

@@ -4,6 +4,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
+#include "engine/ui/utf8.h"
 
 namespace engine {
 
@@ -12,15 +13,6 @@ namespace {
 const osg::Vec4 INK(0, 0, 0, 1);
 constexpr double MARGIN = 0.1;
 constexpr double DESCENT = 0.3;  // of a line, below the baseline
-
-// The byte offset where code point `index` starts (the end for index == count).
-std::size_t byte_offset(const std::string& utf8, std::size_t index) {
-  std::size_t seen = 0;
-  for (std::size_t at = 0; at < utf8.size(); ++at) {
-    if (is_utf8_lead_byte(utf8[at]) && seen++ == index) return at;
-  }
-  return utf8.size();
-}
 
 const char* const EDIT_KEYS[] = {"backspace",   "backspace-repeat",
                                  "delete",      "delete-repeat",

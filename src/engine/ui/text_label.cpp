@@ -9,10 +9,6 @@
 
 namespace engine {
 
-std::size_t count_code_points(const std::string& utf8) {
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), is_utf8_lead_byte));
-}
-
 namespace {
 
 // The distance between baselines that a TrueType font asks for, in ems: its horizontal header's

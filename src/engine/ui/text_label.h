@@ -6,17 +6,11 @@
 #include <string>
 
 #include "engine/scene/node_path.h"
+#include "engine/ui/utf8.h"
 
 namespace engine {
 
 enum class TextAlign { left, center, right };
-
-// Whether a byte of UTF-8 text starts a character (is not a 10xxxxxx continuation byte).
-inline bool is_utf8_lead_byte(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-// Characters (code points) in UTF-8 text, not bytes.
-std::size_t count_code_points(const std::string& utf8);
 
 // Text lying in a 2D layer's x-z plane, readable from -y. Lines are separated by "\n"; the
 // first line's baseline passes through the text origin, further lines follow below.

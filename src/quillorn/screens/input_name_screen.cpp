@@ -1,5 +1,7 @@
 #include "quillorn/screens/input_name_screen.h"
 
+#include "engine/ui/utf8.h"
+
 namespace quillorn {
 
 namespace {

@@ -33,13 +33,6 @@ std::vector<std::string> MenuScreen::_get_selected_image_paths(int selector) {
   return paths;
 }
 
-namespace {
-
-// Positive remainder: left from the first choice goes to the last.
-int wrap(int value, int count) { return ((value % count) + count) % count; }
-
-}  // namespace
-
 int volume_of(double slider_value) {
   // The default rounding mode rounds halves to even: 37.5 gives 38, 36.5 gives 36.
   return static_cast<int>(std::lrint(slider_value));
@@ -193,7 +186,7 @@ void MenuScreen::_place_focus_frame() {
 }
 
 void MenuScreen::_move_focus(int shift) {
-  _focused_item = wrap(_focused_item + shift, ITEM_COUNT);
+  _focused_item = wrap_index(_focused_item + shift, ITEM_COUNT);
   _place_focus_frame();
 }
 
@@ -204,7 +197,8 @@ void MenuScreen::_change_choice(int shift) {
     return;
   }
   const int selector = _focused_item;
-  const int choice = wrap(_values[selector] + shift, static_cast<int>(_selectors[selector].size()));
+  const int choice =
+      wrap_index(_values[selector] + shift, static_cast<int>(_selectors[selector].size()));
   _values[selector] = choice;
   _on_key_pressed = true;
   _set_config(selector, choice);

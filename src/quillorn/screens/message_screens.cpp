@@ -7,12 +7,6 @@
 
 namespace quillorn {
 
-namespace {
-
-constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
-
-}  // namespace
-
 TitleScreen::TitleScreen(engine::Application& base)
     // Only a little dark: the maze behind the title stays in view.
     : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), osg::Vec4(0, 0, 0, 0.2f)) {

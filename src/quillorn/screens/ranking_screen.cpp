@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/ui/utf8.h"
 #include "quillorn/helper.h"
 #include "quillorn/screens/input_name_screen.h"
 
@@ -64,7 +65,7 @@ void RankingScreen::_place_labels() {
     _record_labels[block] = &add_label(
         {"", WHITE, 0.06, std::nullopt, BLOCKS[block].x, BLOCKS[block].z, engine::TextAlign::left});
   }
-  add_label({"[Enter] キーを押してください", osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
+  add_label({PRESS_ENTER, osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
 }
 
 void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
@@ -80,7 +81,7 @@ void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
 }
 
 void RankingScreen::_change_choice(int shift) {
-  _current_map_size = ((_current_map_size + shift) % 4 + 4) % 4;
+  _current_map_size = wrap_index(_current_map_size + shift, 4);
   _change_images();
   _set_ranking_text();
   _se.play();
@@ -130,11 +131,7 @@ std::string RankingScreen::shown_name(const std::string& name) {
     }
     last = shown.size();
     const auto byte = static_cast<unsigned char>(name[i]);
-    const std::size_t length = std::min<std::size_t>(byte >= 0xF0   ? 4
-                                                     : byte >= 0xE0 ? 3
-                                                     : byte >= 0xC0 ? 2
-                                                                    : 1,
-                                                     name.size() - i);
+    const std::size_t length = std::min(engine::utf8_sequence_length(name[i]), name.size() - i);
     const std::string_view character(name.data() + i, length);
     if (byte < 0x20) {
       // U+2400 to U+241F, the pictures of the C0 controls: a new line shows as one sign.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/scene/card_maker.h"
+#include "engine/ui/utf8.h"
 
 namespace quillorn {
 
@@ -20,45 +21,6 @@ const struct {
 } SCROLL_EVENTS[] = {{"wheel_up", 1},    {"wheel_down", -1},     {"arrow_up", 1},
                      {"arrow_down", -1}, {"arrow_up-repeat", 1}, {"arrow_down-repeat", -1}};
 
-// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past
-// U+10FFFF.
-bool is_utf8(const std::string& bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    std::size_t length = 0;
-    unsigned int code = 0;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (at + length > bytes.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(bytes[at + i]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr unsigned int SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < SMALLEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    at += length;
-  }
-  return true;
-}
-
 // The file's text with every CR LF and lone CR read as LF; nothing when it cannot be read.
 std::optional<std::string> read_text(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -67,7 +29,7 @@ std::optional<std::string> read_text(const std::filesystem::path& path) {
   bytes << in.rdbuf();
   if (in.bad()) return std::nullopt;
   const std::string raw = bytes.str();
-  if (!is_utf8(raw)) return std::nullopt;
+  if (!engine::is_valid_utf8(raw)) return std::nullopt;
   std::string text;
   text.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -90,7 +52,7 @@ VersionScreenLayout game_version_layout() {
   layout.license_text_scale = 0.05;
   layout.line_height = 0.068;
   layout.scrolled_frame_size = osg::Vec4(-1.24, 1.24, -0.71, 0.0);
-  layout.caption = "[Enter] キーを押してください";
+  layout.caption = PRESS_ENTER;
   layout.caption_z_pos = -0.7;
   return layout;
 }

@@ -15,8 +15,6 @@ namespace {
 const osg::Vec4 TROUGH(0.6f, 0.6f, 0.6f, 1);
 const osg::Vec4 RAISED(0.8f, 0.8f, 0.8f, 1);
 const osg::Vec4 MARK(0.25f, 0.25f, 0.25f, 1);
-constexpr double STEP = 0.01;       // an end button's step
-constexpr double PAGE = 0.1;        // the trough's page
 constexpr double BAR_BEVEL = 0.12;  // of the bar's width
 constexpr double MIN_THUMB = 0.3;   // of the bar's width, so a long text keeps a thumb to grab
 
@@ -48,7 +46,11 @@ class ClipToArea : public osg::NodeCallback {
 
 ScrollBar::ScrollBar(Application& app, const NodePath& parent, const std::string& name,
                      const osg::Vec4& frame)
-    : Widget(app, parent, name, frame), repeat_task_(unique_name("scroll-bar", "repeat")) {
+    : Widget(app, parent, name, frame),
+      // The trough lies between the square end buttons.
+      model_(frame[2] + (frame[1] - frame[0]), frame[3] - (frame[1] - frame[0]),
+             (frame[1] - frame[0]) * MIN_THUMB),
+      repeat_task_(unique_name("scroll-bar", "repeat")) {
   const double left = frame[0];
   const double right = frame[1];
   make_flat_card(*this, "trough", left, right, frame[2], frame[3], TROUGH);
@@ -70,54 +72,32 @@ ScrollBar::ScrollBar(Application& app, const NodePath& parent, const std::string
 
 ScrollBar::~ScrollBar() { app_.task_mgr().remove(repeat_task_); }
 
-double ScrollBar::trough_top() const { return frame()[3] - width(); }
-double ScrollBar::trough_bottom() const { return frame()[2] + width(); }
-
-double ScrollBar::thumb_length() const {
-  const double trough = std::max(trough_top() - trough_bottom(), 0.0);
-  return std::min(trough, std::max(trough * thumb_ratio_, width() * MIN_THUMB));
-}
-
-double ScrollBar::thumb_travel() const { return trough_top() - trough_bottom() - thumb_length(); }
-
-double ScrollBar::thumb_centre() const {
-  return trough_top() - thumb_length() / 2 - value_ * thumb_travel();
-}
-
 void ScrollBar::place_thumb() {
   // Remade rather than scaled, so that its bevels keep their width.
   thumb_.remove_node();
-  const double half = thumb_length() / 2;
+  const double half = model_.thumb_length() / 2;
   thumb_ = make_raised_card(*this, "thumb", frame()[0], frame()[1], -half, half, RAISED,
                             width() * BAR_BEVEL);
-  thumb_.set_z(thumb_centre());
+  thumb_.set_z(model_.thumb_centre());
 }
 
 void ScrollBar::set_thumb_ratio(double ratio) {
-  thumb_ratio_ = std::clamp(ratio, 0.0, 1.0);
+  model_.set_thumb_ratio(ratio);
   place_thumb();
 }
 
 void ScrollBar::set_value(double value) {
-  const double clamped = std::clamp(value, 0.0, 1.0);
-  if (clamped == value_) return;
-  value_ = clamped;
-  thumb_.set_z(thumb_centre());
+  if (!model_.set_value(value)) return;
+  thumb_.set_z(model_.thumb_centre());
   if (on_change_) on_change_();
 }
 
 void ScrollBar::press(const osg::Vec2d& at) {
   pointer_z_ = at.y();
-  if (at.y() >= trough_top()) {
-    held_ = Held::up;
-  } else if (at.y() <= trough_bottom()) {
-    held_ = Held::down;
-  } else if (std::abs(at.y() - thumb_centre()) <= thumb_length() / 2) {
-    held_ = Held::thumb;
-    grab_offset_ = at.y() - thumb_centre();
+  held_ = model_.part_at(at.y());
+  if (held_ == ScrollModel::Part::thumb) {
+    grab_offset_ = at.y() - model_.thumb_centre();
     return;
-  } else {
-    held_ = Held::trough;
   }
   step_held();
   const double repeat_from = app_.clock().get_frame_time() + HOLD_REPEAT_DELAY;
@@ -128,35 +108,17 @@ void ScrollBar::press(const osg::Vec2d& at) {
 }
 
 void ScrollBar::step_held() {
-  switch (held_) {
-    case Held::up:
-      set_value(value_ - STEP);
-      break;
-    case Held::down:
-      set_value(value_ + STEP);
-      break;
-    case Held::trough:
-      // Paging stops once the thumb lies under the pointer.
-      if (std::abs(pointer_z_ - thumb_centre()) > thumb_length() / 2) {
-        set_value(value_ + (pointer_z_ < thumb_centre() ? PAGE : -PAGE));
-      }
-      break;
-    default:
-      break;
-  }
+  if (held_) set_value(model_.held_value(*held_, pointer_z_));
 }
 
 void ScrollBar::drag(const osg::Vec2d& at) {
   pointer_z_ = at.y();
-  if (held_ != Held::thumb) return;
-  const double travel = thumb_travel();
-  if (travel <= 0) return;
-  const double centre = at.y() - grab_offset_;
-  set_value((trough_top() - thumb_length() / 2 - centre) / travel);
+  if (held_ != ScrollModel::Part::thumb) return;
+  set_value(model_.value_for_thumb_centre(at.y() - grab_offset_));
 }
 
 void ScrollBar::release(const osg::Vec2d& /*at*/, bool /*over*/) {
-  held_ = Held::nothing;
+  held_.reset();
   app_.task_mgr().remove(repeat_task_);
 }
 

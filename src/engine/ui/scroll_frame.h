@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <osg/Vec4>
 #include <string>
 
+#include "engine/ui/scroll_model.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -19,14 +21,16 @@ class ScrollBar : public Widget {
             const osg::Vec4& frame);
   ~ScrollBar() override;
 
-  double get_value() const { return value_; }
+  double get_value() const { return model_.value(); }
+  // The value, the trough and the thumb as numbers.
+  const ScrollModel& model() const { return model_; }
   // Clamped to 0..1; tells the change handler when the value moved.
   void set_value(double value);
   void set_change_handler(std::function<void()> handler) { on_change_ = std::move(handler); }
   // The thumb's share of the trough: the visible part of what is scrolled.
   void set_thumb_ratio(double ratio);
   // Where the thumb's centre lies, in the z of the bar's parent.
-  double thumb_centre() const;
+  double thumb_centre() const { return model_.thumb_centre(); }
 
   void press(const osg::Vec2d& at) override;
   void drag(const osg::Vec2d& at) override;
@@ -35,22 +39,16 @@ class ScrollBar : public Widget {
  private:
   // The bar's width, which is also each square end button's height.
   double width() const { return frame()[1] - frame()[0]; }
-  // The trough between the end buttons, and how far the thumb's centre moves over 0..1.
-  double trough_top() const;
-  double trough_bottom() const;
-  double thumb_length() const;
-  double thumb_travel() const;
   void place_thumb();
   // One repeated action while the left button is held.
   void step_held();
 
-  double value_ = 0.0;
-  double thumb_ratio_ = 1.0;
+  ScrollModel model_;
   NodePath thumb_;
   std::function<void()> on_change_;
   std::string repeat_task_;
-  enum class Held { nothing, thumb, up, down, trough } held_ = Held::nothing;
-  double grab_offset_ = 0.0;  // pointer z minus the thumb's centre when the drag began
+  std::optional<ScrollModel::Part> held_;  // while the left button is down on the bar
+  double grab_offset_ = 0.0;               // pointer z minus the thumb's centre when the drag began
   double pointer_z_ = 0.0;
 };
 

@@ -353,17 +353,7 @@ void Application::update_light_uniforms(const osg::Matrixd& view) {
   }
   osg::StateSet& state = *render_.node()->getOrCreateStateSet();
   set_light_uniforms(state, lights);
-  if (render_.has_shader_auto()) {
-    // With no light on at all, nothing is lit: the unlit program, kept under counts of -1.
-    const std::pair<int, int> counts =
-        lights.any ? std::pair<int, int>(lights.directional.size(), lights.points.size())
-                   : std::pair<int, int>(-1, -1);
-    osg::ref_ptr<osg::Program>& program = lit_programs_[counts];
-    if (!program) {
-      program = lights.any ? make_lit_program(counts.first, counts.second) : make_scene_program();
-    }
-    state.setAttributeAndModes(program.get());
-  }
+  if (render_.has_shader_auto()) state.setAttributeAndModes(lighting_programs_.choose(lights));
 }
 
 osg::ref_ptr<osg::Image> Application::screenshot() {

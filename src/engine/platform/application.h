@@ -23,6 +23,7 @@
 #include "engine/platform/cursors.h"
 #include "engine/platform/gamepads.h"
 #include "engine/render/layer_cache.h"
+#include "engine/render/lighting_programs.h"
 #include "engine/scene/lens.h"
 #include "engine/scene/node_path.h"
 #include "engine/ui/mouse_watcher.h"
@@ -231,8 +232,7 @@ class Application {
   std::function<void(const std::string&)> text_listener_;
   std::function<void(const std::string&)> url_opener_;
   std::unique_ptr<Cursors> cursors_;
-  // Lit programs by (directional, point) light count, compiled once each.
-  std::map<std::pair<int, int>, osg::ref_ptr<osg::Program>> lit_programs_;
+  LightingPrograms lighting_programs_;
   std::optional<int> exit_status_;
   unsigned long background_revision_ = 0;
   unsigned long drawn_revision_ = 0;

@@ -12,7 +12,7 @@ namespace engine {
 
 // Draws a 2D layer that has stopped changing from pictures of it instead of drawing its text
 // again: a software renderer filters every glyph texel by texel, frame after frame, while the
-// maze moves beneath.
+// 3D scene moves beneath.
 //
 // The pictures give the very same pixels over any background. Picture k holds, per pixel,
 // the k-th fragment the layer drew there (routed by a stencil count, blending off), stored as

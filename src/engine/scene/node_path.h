@@ -135,7 +135,7 @@ class NodePath {
   void stash() const;
   void unstash() const;
   bool is_stashed() const { return node_->stashed; }
-  // For sight tests the renderer cannot make (walls hiding what lies behind them): an
+  // For sight tests the renderer cannot make (solid things hiding what lies behind them): an
   // occluded node is not drawn until cleared. Unlike hide(), it is meant to change per frame
   // and is cheap to change for a batched node.
   void set_occluded(bool occluded) const;

@@ -22,6 +22,7 @@
 
 #include "engine/platform/browser.h"
 #include "support/main_probe.h"
+#include "support/maze_path.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
 
@@ -121,21 +122,6 @@ class MonkeyRun {
     event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     ASSERT_EQ(SDL_PushEvent(&event), 1);
   }
-  static void push_button(int x, int y, Uint8 button, bool down) {
-    if (button == SDL_BUTTON_LEFT) {
-      push_left_button(x, y, down);
-      return;
-    }
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
-  }
-
   SDL_Keycode any_key() {
     static const SDL_Keycode keys[] = {
         SDLK_UP,     SDLK_DOWN,      SDLK_LEFT,     SDLK_RIGHT,  SDLK_UP, SDLK_LEFT,  SDLK_RIGHT,
@@ -153,33 +139,10 @@ class MonkeyRun {
 
   // The arrow that takes the character one cell nearer the goal, by the maze's own map.
   SDL_Keycode toward_goal() {
-    Main& app = *app_;
-    Player& player = MainProbe::player(app);
-    const MazeMap& map = MainProbe::map(app);
-    std::map<std::pair<int, int>, LPoint2i> came_from{
-        {{player.position.x, player.position.y}, player.position}};
-    std::deque<LPoint2i> queue{player.position};
-    LPoint2i goal = player.position;
-    while (!queue.empty()) {
-      const LPoint2i cell = queue.front();
-      queue.pop_front();
-      if (map.at(cell).is_goal) {
-        goal = cell;
-        break;
-      }
-      for (const LVector2i step : DIRECTION_VECTORS) {
-        const LPoint2i next{cell.x + step.x, cell.y + step.y};
-        if (map.at(next).wall() || came_from.count({next.x, next.y})) continue;
-        came_from[{next.x, next.y}] = cell;
-        queue.push_back(next);
-      }
-    }
-    LPoint2i next = goal;
-    while (!(came_from.at({next.x, next.y}) == player.position)) {
-      if (next == player.position) return SDLK_UP;  // on the goal already
-      next = came_from.at({next.x, next.y});
-    }
-    const LVector2i want{next.x - player.position.x, next.y - player.position.y};
+    Player& player = MainProbe::player(*app_);
+    const auto path = testing_support::path_to_goal(MainProbe::map(*app_), player.position);
+    if (path.size() < 2) return SDLK_UP;  // on the goal already
+    const LVector2i want{path[1].x - player.position.x, path[1].y - player.position.y};
     if (direction_vector(player.direction) == want) return SDLK_UP;
     return direction_vector(turn(player.direction, 1)) == want ? SDLK_RIGHT : SDLK_LEFT;
   }
@@ -224,9 +187,9 @@ class MonkeyRun {
       const Uint8 button = buttons[below(std::size(buttons))];
       note("click of button " + std::to_string(button) + " at " + std::to_string(x) + "," +
            std::to_string(y));
-      push_button(x, y, button, true);
+      testing_support::push_button(x, y, button, true);
       if (chance(0.3)) frames(1 + below(40));  // held a while: paging, repeating
-      push_button(x, y, button, false);
+      testing_support::push_button(x, y, button, false);
       frames(1 + below(3));
     } else if (kind < 800) {
       const int to_x = below(800);

@@ -13,11 +13,12 @@ namespace testing_support {
 using quillorn::LPoint2i;
 using quillorn::LVector2i;
 
-// The cells from the start to the goal, found by a breadth-first search over open cells.
-inline std::vector<LPoint2i> path_to_goal(const quillorn::MazeMap& map) {
+// The cells from `from` (the start by default) to the goal, both included, found by a
+// breadth-first search over open cells.
+inline std::vector<LPoint2i> path_to_goal(const quillorn::MazeMap& map, LPoint2i from = {1, 1}) {
   std::map<std::pair<int, int>, LPoint2i> came_from;
-  std::deque<LPoint2i> queue{{1, 1}};
-  came_from[{1, 1}] = {1, 1};
+  std::deque<LPoint2i> queue{from};
+  came_from[{from.x, from.y}] = from;
   LPoint2i goal{0, 0};
   while (!queue.empty()) {
     const LPoint2i cell = queue.front();
@@ -34,7 +35,7 @@ inline std::vector<LPoint2i> path_to_goal(const quillorn::MazeMap& map) {
     }
   }
   std::vector<LPoint2i> path{goal};
-  while (!(path.back() == LPoint2i{1, 1})) {
+  while (!(path.back() == from)) {
     path.push_back(came_from.at({path.back().x, path.back().y}));
   }
   return {path.rbegin(), path.rend()};

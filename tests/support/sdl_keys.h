@@ -33,18 +33,21 @@ inline void push_click(int x, int y) {
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-// The left button alone, pressed or released at window pixel (x, y), the pointer moved there.
-inline void push_left_button(int x, int y, bool down) {
+// One mouse button alone, pressed or released at window pixel (x, y), the pointer moved there.
+inline void push_button(int x, int y, Uint8 button, bool down) {
   SDL_WarpMouseInWindow(nullptr, x, y);
   SDL_Event event{};
   event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.button = SDL_BUTTON_LEFT;
+  event.button.button = button;
   event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   event.button.clicks = 1;
   event.button.x = x;
   event.button.y = y;
   ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
+
+// The left button alone, pressed or released at window pixel (x, y), the pointer moved there.
+inline void push_left_button(int x, int y, bool down) { push_button(x, y, SDL_BUTTON_LEFT, down); }
 
 // The pointer moved to window pixel (x, y), the left button held or not.
 inline void push_motion(int x, int y, bool left_held) {

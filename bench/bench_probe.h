@@ -41,6 +41,16 @@ struct MainProbe {
 
 namespace bench_support {
 
+// The process's peak resident memory so far (VmHWM), in kB; 0 where the system does not say.
+inline long peak_resident_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
 // A folder of its own for the run's config.json, removed again at the end.
 class BenchFolder {
  public:

@@ -125,6 +125,8 @@ void BM_Walk(benchmark::State& state) {
     state.counters["p90_ms"] = percentile(frames, 0.9);
     state.counters["max_ms"] = *std::max_element(frames.begin(), frames.end());
   }
+  // The whole process, one walk in it: its start-up, the maze and the walk.
+  state.counters["peak_MB"] = static_cast<double>(bench_support::peak_resident_kb()) / 1024.0;
 }
 // One walk per process (`make bench` starts one per maze size and location), as the game
 // opens one window per run.

@@ -57,6 +57,9 @@ osg::ref_ptr<osg::Texture2D> make_texture(osg::Image* image) {
   texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
   // Every GL the game runs on takes any texture size; rescaling would only blur.
   texture->setResizeNonPowerOfTwoHint(false);
+  // Once the renderer holds the picture (the game draws through one context for its whole
+  // run), the decoded copy in the game's own memory is of no further use.
+  texture->setUnRefImageDataAfterApply(true);
   return texture;
 }
 

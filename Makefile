@@ -54,7 +54,9 @@ test: build-all
 	cd $(BUILD_DIR) && $(XVFB) ctest --output-on-failure -L window
 
 # The random player of the window tier, one seed as long as asked (the seed is printed).
-SEED ?= $(shell date +%s)
+ifndef SEED
+SEED := $(shell date +%s)
+endif
 EVENTS ?= 5000
 monkey: build-all
 	@echo "monkey seed $(SEED), $(EVENTS) events"

@@ -104,15 +104,16 @@ bench: build-all
 	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter="BM_FrameTime63/view:$$view/maze:$$maze/" \
 	    | grep BM_FrameTime || exit 1; \
 	done; done
-	for size in 0 1 2 3; do for location in 0 1; do \
-	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter="BM_Walk/size:$$size/location:$$location/" \
+	for size in 0 1 2 3; do for location in 0 1; do for busy in 0 1; do \
+	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench \
+	    --benchmark_filter="BM_Walk/size:$$size/location:$$location/busy:$$busy/" \
 	    | grep BM_Walk || exit 1; \
-	done; done
+	done; done; done
 
 # Instructions callgrind counts over the first PROFILE_FRAMES frames of one walk (WALK as in
 # the benchmark's name), with the software renderer drawing on the main thread so that all
 # its work is counted: a figure that, unlike frame times, does not move with the machine's load.
-WALK ?= size:0/location:1
+WALK ?= size:0/location:1/busy:0
 PROFILE_FRAMES ?= 40
 profile: deps-dev build-all
 	rm -f $(BUILD_DIR)/callgrind.walk*

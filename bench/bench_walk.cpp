@@ -1,11 +1,16 @@
 // Frame times while walking: a fixed walk of steps and turns, with real key presses, through
-// a fixed maze of each size in both locations. Reports the median and the 90th percentile.
+// a fixed maze of each size in both locations. Reports the median and the 90th percentile,
+// on a quiet machine and with a second process keeping one core busy (busy:1).
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,8 @@
 
 #include "bench_probe.h"
 #include "support/maze_path.h"
+
+extern char** environ;
 
 namespace quillorn {
 namespace {
@@ -86,6 +93,32 @@ Direction facing(LPoint2i from, LPoint2i to) {
   return d;
 }
 
+// A second process that keeps one core busy from construction to destruction, and in any
+// case for no more than two minutes.
+class BusyCore {
+ public:
+  BusyCore() {
+    char timeout[] = "timeout";
+    char limit[] = "120";
+    char shell[] = "sh";
+    char flag[] = "-c";
+    char loop[] = "while :; do :; done";
+    char* argv[] = {timeout, limit, shell, flag, loop, nullptr};
+    if (posix_spawnp(&pid_, "timeout", nullptr, nullptr, argv, environ) != 0) pid_ = 0;
+  }
+  ~BusyCore() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  BusyCore(const BusyCore&) = delete;
+  BusyCore& operator=(const BusyCore&) = delete;
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = 0;
+};
+
 double percentile(std::vector<double> values, double fraction) {
   const auto nth = values.begin() + static_cast<std::ptrdiff_t>(fraction * (values.size() - 1));
   std::nth_element(values.begin(), nth, values.end());
@@ -105,6 +138,11 @@ void BM_Walk(benchmark::State& state) {
   // Motion follows the frame time: a fixed one makes every run the same frames.
   app.clock().set_fixed_dt(1.0 / 60.0);
   const std::vector<LPoint2i> path = testing_support::path_to_goal(MainProbe::map(app));
+  std::optional<BusyCore> busy;
+  if (state.range(2) != 0) {
+    busy.emplace();
+    if (!busy->running()) state.SkipWithError("the busy process did not start");
+  }
   for (auto _ : state) {
     Walker walker(app);
     const std::size_t n = path.size();
@@ -131,8 +169,8 @@ void BM_Walk(benchmark::State& state) {
 // One walk per process (`make bench` starts one per maze size and location), as the game
 // opens one window per run.
 BENCHMARK(BM_Walk)
-    ->ArgNames({"size", "location"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"size", "location", "busy"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

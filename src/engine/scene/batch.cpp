@@ -102,6 +102,11 @@ class PartsCallback : public osg::Drawable::CullCallback {
 
 std::string batch_name(const std::string& name) { return "batch:" + name; }
 
+void draw_only_parts(osg::Geode& geode, const std::function<bool(unsigned source)>& drawn,
+                     BatchOrder order) {
+  PartsCallback::attach(geode, drawn, order);
+}
+
 void merge_children_into_batches(EngineNode& parent, const std::string& name, BatchOrder order) {
   parent.touch();
   for (unsigned i = parent.getNumChildren(); i-- > 0;) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <osg/Geode>
 #include <osg/Geometry>
 #include <osg/Math>
 #include <osg/observer_ptr>
@@ -277,7 +278,7 @@ void NodePath::flatten_strong() const {
   auto* geode = dynamic_cast<osg::Geode*>(node_->getNumChildren() ? node_->getChild(0) : nullptr);
   if (!geode) return;
   // A flattened model's parts (its cards) lie side by side: their order does not matter.
-  PartsCallback::attach(
+  draw_only_parts(
       *geode,
       [owner](unsigned source) {
         const osg::ref_ptr<EngineNode> node = owner.get();

@@ -7,6 +7,7 @@
 
 #include "engine/scene/card_maker.h"
 #include "engine/ui/utf8.h"
+#include "quillorn/constants.h"
 
 namespace quillorn {
 

@@ -21,8 +21,10 @@
 #include <sstream>
 
 #include "engine/platform/browser.h"
+#include "engine/ui/utf8.h"
 #include "support/main_probe.h"
 #include "support/maze_path.h"
+#include "support/sdl_key_events.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
 
@@ -59,12 +61,6 @@ const std::map<GameScene, Names>& scene_handlers() {
   return table;
 }
 
-std::size_t utf8_length(const std::string& text) {
-  std::size_t count = 0;
-  for (const unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
 class MonkeyRun {
  public:
   MonkeyRun(std::uint32_t seed, int events) : seed_(seed), events_(events), random_(seed) {}
@@ -88,7 +84,9 @@ class MonkeyRun {
   void start_game_process() {
     app_.reset();
     app_ = std::make_unique<Main>();
-    app_->set_url_opener([this](const std::string& url) { opened_.push_back(url); });
+    app_->set_url_opener([this](const std::string& url) {
+      if (!engine::is_web_address(url) && opened_other_.empty()) opened_other_ = url;
+    });
     MainProbe::set_random_seed(*app_, seed_ * 7919u + restarts_++);
     app_->clock().set_fixed_dt(1.0 / 30.0);
     frame();
@@ -114,13 +112,7 @@ class MonkeyRun {
   }
 
   static void push_key_event(SDL_Keycode key, bool down, bool repeat) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    ASSERT_TRUE(testing_support::push_key_event(key, down, repeat));
   }
   SDL_Keycode any_key() {
     static const SDL_Keycode keys[] = {
@@ -361,15 +353,13 @@ class MonkeyRun {
         return fail("the best times of " + key + " are not the best three in order");
       }
       for (const auto& [time, player] : list) {
-        const std::size_t length = utf8_length(player);
+        const std::size_t length = engine::count_code_points(player);
         if (!(time > 0.0 && std::isfinite(time)) || length < 1 || length > 15) {
           return fail("a best time of " + key + " is not one a game makes");
         }
       }
     }
-    for (const std::string& url : opened_) {
-      if (!engine::is_web_address(url)) return fail("opened something not a web address");
-    }
+    if (!opened_other_.empty()) return fail("opened something not a web address: " + opened_other_);
   }
 
   std::uint32_t seed_;
@@ -382,7 +372,7 @@ class MonkeyRun {
   std::map<GameScene, long> frames_in_;
   bool started_ = false;
   std::deque<std::string> log_;
-  std::vector<std::string> opened_;
+  std::string opened_other_;  // the first address opened that is not a web address
 };
 
 class MonkeyInItsOwnFolder : public ::testing::Test {

@@ -60,7 +60,6 @@ Application::Application(WindowMode mode)
       sfx_manager_(AudioManager::Kind::effects, audio_device_),
       task_mgr_(clock_),
       url_opener_(open_in_browser) {
-  cursors_ = std::make_unique<Cursors>(loader_);
   build_scene_graph();
   if (mode == WindowMode::windowed) open_window();
   // After the window: without a display the program stops before touching audio.
@@ -68,7 +67,6 @@ Application::Application(WindowMode mode)
 }
 
 Application::~Application() {
-  cursors_.reset();
   viewer_ = nullptr;
   graphics_window_ = nullptr;
   if (gl_context_) SDL_GL_DeleteContext(gl_context_);
@@ -381,7 +379,7 @@ void Application::request_properties(const WindowProperties& properties) {
     SDL_SetWindowResizable(window_, *properties.fixed_size ? SDL_FALSE : SDL_TRUE);
   if (properties.cursor_hidden)
     SDL_ShowCursor(*properties.cursor_hidden ? SDL_DISABLE : SDL_ENABLE);
-  if (properties.cursor_filename) cursors_->set(*properties.cursor_filename);
+  if (properties.cursor_filename) cursors_.set(*properties.cursor_filename);
   if (properties.icon_filename) {
     if (const auto path = loader_.find(*properties.icon_filename)) {
       if (SDL_Surface* icon = IMG_Load(path->c_str())) {

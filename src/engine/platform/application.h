@@ -105,7 +105,7 @@ class Application {
   // No-op without a window.
   void request_properties(const WindowProperties& properties);
   // The pointer picture last requested ("" for the default).
-  const std::string& cursor_filename() const { return cursors_->current(); }
+  const std::string& cursor_filename() const { return cursors_.current(); }
 
   // Opens a web address in the user's browser without waiting for it. Tests replace the
   // opener, so that no browser starts.
@@ -231,7 +231,7 @@ class Application {
   std::deque<PostedInput> posted_events_;
   std::function<void(const std::string&)> text_listener_;
   std::function<void(const std::string&)> url_opener_;
-  std::unique_ptr<Cursors> cursors_;
+  Cursors cursors_{loader_};
   LightingPrograms lighting_programs_;
   std::optional<int> exit_status_;
   unsigned long background_revision_ = 0;

@@ -6,6 +6,7 @@
 #include <osg/ColorMask>
 #include <osg/Program>
 #include <osg/Stencil>
+#include <osg/Texture2D>
 #include <utility>
 
 namespace engine {
@@ -19,15 +20,18 @@ constexpr int TILE = 16;
 constexpr float COUNT_SCALE = 16.0f;
 static_assert(LayerCache::MAX_PICTURES + 1 < COUNT_SCALE);
 
-// Each pixel's stored fragment, exactly as stored: no filtering, no coordinates to round.
+// Each pixel's stored fragment, exactly as stored: no filtering, no coordinates to round. A
+// picture keeps only the part of the window it has fragments in, from `origin` on.
 constexpr const char* REPLAY_VERTEX = R"(#version 130
 void main() { gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex; }
 )";
 constexpr const char* REPLAY_FRAGMENT = R"(#version 130
 uniform sampler2D picture;
 uniform int height;
+uniform ivec2 origin;
 void main() {
-  gl_FragColor = texelFetch(picture, ivec2(gl_FragCoord.x, height - 1 - int(gl_FragCoord.y)), 0);
+  ivec2 texel = ivec2(gl_FragCoord.x, height - 1 - int(gl_FragCoord.y)) - origin;
+  gl_FragColor = texelFetch(picture, texel, 0);
 }
 )";
 
@@ -82,55 +86,58 @@ void LayerCache::restart() {
   too_deep_ = false;
 }
 
-osg::ref_ptr<osg::Image> LayerCache::make_image() const {
-  osg::ref_ptr<osg::Image> image = new osg::Image;
-  image->allocateImage(width_, height_, 1, GL_RGBA, GL_UNSIGNED_BYTE);
-  image->setInternalTextureFormat(GL_RGBA8);
-  return image;
+osg::Camera& LayerCache::capture_camera() {
+  if (capture_camera_) return *capture_camera_;
+  taken_image_ = new osg::Image;
+  taken_image_->allocateImage(width_, height_, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+  taken_image_->setInternalTextureFormat(GL_RGBA8);
+  capture_camera_ = new osg::Camera;
+  osg::Camera& capture = *capture_camera_;
+  capture.setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  capture.setRenderOrder(osg::Camera::PRE_RENDER);
+  capture.setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT);
+  capture.setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  capture.setAllowEventFocus(false);
+  capture.setViewport(0, 0, width_, height_);
+  capture.setClearMask(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  capture.setClearColor(osg::Vec4(0, 0, 0, 0));
+  capture.setClearStencil(0);
+  capture.attach(osg::Camera::COLOR_BUFFER, taken_image_.get());
+  capture.attach(osg::Camera::PACKED_DEPTH_STENCIL_BUFFER, GL_DEPTH24_STENCIL8_EXT);
+  capture.setNodeMask(0);
+  scene_root_->addChild(capture_camera_.get());
+  return capture;
 }
 
-osg::ref_ptr<osg::Camera> LayerCache::make_capture(int order, osg::Image* image,
-                                                   osg::StateSet* routing, osg::Node* after) {
-  osg::ref_ptr<osg::Camera> capture = new osg::Camera;
-  capture->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
-  capture->setRenderOrder(osg::Camera::PRE_RENDER, order);
-  capture->setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT);
-  capture->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
-  capture->setAllowEventFocus(false);
-  capture->setViewport(0, 0, width_, height_);
-  capture->setClearMask(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  capture->setClearColor(osg::Vec4(0, 0, 0, 0));
-  capture->setClearStencil(0);
-  capture->attach(osg::Camera::COLOR_BUFFER, image);
-  capture->attach(osg::Camera::PACKED_DEPTH_STENCIL_BUFFER, GL_DEPTH24_STENCIL8_EXT);
+void LayerCache::aim_capture(osg::StateSet& routing, osg::Node* after) {
+  osg::Camera& capture = capture_camera();
   // The layer camera's own state (its depth test, its lighting), then the routing.
   osg::ref_ptr<osg::StateSet> state =
       camera_->getStateSet() ? new osg::StateSet(*camera_->getStateSet(), osg::CopyOp::SHALLOW_COPY)
                              : new osg::StateSet;
-  state->merge(*routing);
-  capture->setStateSet(state.get());
-  capture->addChild(layer_.get());
-  if (after) capture->addChild(after);
-  capture->setNodeMask(0);
-  scene_root_->addChild(capture.get());
-  return capture;
+  state->merge(routing);
+  capture.setStateSet(state.get());
+  capture.removeChildren(0, capture.getNumChildren());
+  capture.addChild(layer_.get());
+  if (after) capture.addChild(after);
+  capture.setProjectionMatrix(camera_->getProjectionMatrix() * UPSIDE_DOWN);
+  capture.setViewMatrix(camera_->getViewMatrix());
+  capture.setNodeMask(~0u);
 }
 
-osg::Camera& LayerCache::counter() {
-  if (counter_) return *counter_;
-  counts_ = make_image();
+void LayerCache::make_count() {
   // Every fragment counts one up, and nothing is drawn...
-  osg::ref_ptr<osg::StateSet> routing = new osg::StateSet;
+  count_routing_ = new osg::StateSet;
   constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
-  routing->setAttributeAndModes(make_stencil(osg::Stencil::ALWAYS, 0, osg::Stencil::INCR).get(),
-                                FORCED);
-  routing->setAttributeAndModes(new osg::ColorMask(false, false, false, false), FORCED);
+  count_routing_->setAttributeAndModes(
+      make_stencil(osg::Stencil::ALWAYS, 0, osg::Stencil::INCR).get(), FORCED);
+  count_routing_->setAttributeAndModes(new osg::ColorMask(false, false, false, false), FORCED);
   // ...until, after the layer, window-wide cards mark where n fragments or more fell, for
   // each n in turn.
   constexpr auto KEPT = osg::StateAttribute::ON | osg::StateAttribute::PROTECTED;
-  osg::ref_ptr<osg::Group> marks = new osg::Group;
-  marks->getOrCreateStateSet()->setRenderBinDetails(1, "TraversalOrderBin",
-                                                    osg::StateSet::PROTECTED_RENDERBIN_DETAILS);
+  count_marks_ = new osg::Group;
+  count_marks_->getOrCreateStateSet()->setRenderBinDetails(
+      1, "TraversalOrderBin", osg::StateSet::PROTECTED_RENDERBIN_DETAILS);
   for (int n = 1; n <= MAX_PICTURES + 1; ++n) {
     osg::ref_ptr<osg::Geometry> card = new osg::Geometry;
     osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
@@ -148,41 +155,16 @@ osg::Camera& LayerCache::counter() {
     state->setAttributeAndModes(new osg::ColorMask(true, true, true, true), KEPT);
     osg::ref_ptr<osg::Geode> geode = new osg::Geode;
     geode->addDrawable(card.get());
-    marks->addChild(geode.get());
+    count_marks_->addChild(geode.get());
   }
-  counter_ = make_capture(-1, counts_.get(), routing.get(), marks.get());
-  return *counter_;
-}
-
-LayerCache::Picture& LayerCache::picture(int k) {
-  while (static_cast<int>(pictures_.size()) <= k) {
-    const int index = static_cast<int>(pictures_.size());
-    Picture made;
-    made.image = make_image();
-    made.texture = new osg::Texture2D(made.image.get());
-    made.texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
-    made.texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
-    made.texture->setResizeNonPowerOfTwoHint(false);
-    made.texture->setUnRefImageDataAfterApply(false);
-    osg::ref_ptr<osg::StateSet> routing = new osg::StateSet;
-    constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
-    // Only the index-th fragment at a pixel passes; every fragment counts one up.
-    routing->setAttributeAndModes(
-        make_stencil(osg::Stencil::EQUAL, index, osg::Stencil::INCR).get(), FORCED);
-    // Stored as drawn, not blended: the replay blends it.
-    routing->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
-    made.capture = make_capture(index, made.image.get(), routing.get(), nullptr);
-    pictures_.push_back(made);
-  }
-  return pictures_[k];
 }
 
 void LayerCache::prepare(unsigned long revision, int width, int height) {
   if (width != width_ || height != height_) {
-    for (const Picture& picture : pictures_) scene_root_->removeChild(picture.capture.get());
-    pictures_.clear();
-    if (counter_) scene_root_->removeChild(counter_.get());
-    counter_ = nullptr;
+    if (capture_camera_) scene_root_->removeChild(capture_camera_.get());
+    capture_camera_ = nullptr;
+    taken_image_ = nullptr;
+    count_marks_ = nullptr;
     width_ = width;
     height_ = height;
     replay_->getStateSet()->getOrCreateUniform("height", osg::Uniform::INT)->set(height_);
@@ -194,11 +176,21 @@ void LayerCache::prepare(unsigned long revision, int width, int height) {
     seen_ = true;
     restart();
   } else if (enabled_ && !complete_ && !too_deep_ && width_ > 0 && height_ > 0) {
-    capture_ = needed_ < 0 ? Capture::count : Capture::picture;
-    osg::Camera& capture = capture_ == Capture::count ? counter() : *picture(taken_).capture;
-    capture.setProjectionMatrix(camera_->getProjectionMatrix() * UPSIDE_DOWN);
-    capture.setViewMatrix(camera_->getViewMatrix());
-    capture.setNodeMask(~0u);
+    if (needed_ < 0) {
+      capture_ = Capture::count;
+      if (!count_marks_) make_count();
+      aim_capture(*count_routing_, count_marks_.get());
+    } else {
+      capture_ = Capture::picture;
+      osg::ref_ptr<osg::StateSet> routing = new osg::StateSet;
+      constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
+      // Only the taken_-th fragment at a pixel passes; every fragment counts one up.
+      routing->setAttributeAndModes(
+          make_stencil(osg::Stencil::EQUAL, taken_, osg::Stencil::INCR).get(), FORCED);
+      // Stored as drawn, not blended: the replay blends it.
+      routing->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+      aim_capture(*routing, nullptr);
+    }
   }
   switch_->setValue(0, !replaying());
   switch_->setValue(1, replaying());
@@ -206,9 +198,10 @@ void LayerCache::prepare(unsigned long revision, int width, int height) {
 
 void LayerCache::finish() {
   const Capture took = std::exchange(capture_, Capture::none);
+  if (took == Capture::none) return;
+  capture_camera_->setNodeMask(0);
   if (took == Capture::count) {
-    counter_->setNodeMask(0);
-    const unsigned char* texel = counts_->data();
+    const unsigned char* texel = taken_image_->data();
     int most = 0;
     for (std::size_t i = 0; i < std::size_t(width_) * std::size_t(height_); ++i) {
       most = std::max(most, int(texel[4 * i]));
@@ -218,12 +211,8 @@ void LayerCache::finish() {
     complete_ = needed_ == 0;
     return;
   }
-  if (took == Capture::none) return;
-  Picture& taken = pictures_[taken_];
-  taken.capture->setNodeMask(0);
-  taken.image->dirty();
   // A picture of fragments that all have alpha 0 draws nothing.
-  if (osg::ref_ptr<osg::Geometry> geometry = replay_geometry(taken_)) {
+  if (osg::ref_ptr<osg::Geometry> geometry = replay_geometry()) {
     replay_->addDrawable(geometry.get());
   }
   complete_ = ++taken_ == needed_;
@@ -235,11 +224,11 @@ osg::Vec3 LayerCache::corner(int x, int y) const {
   return osg::Vec3(osg::Vec3d(2.0 * x / width_ - 1.0, 2.0 * y / height_ - 1.0, 0.0) * to_layer);
 }
 
-osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry(int k) const {
-  const osg::Image& image = *pictures_[k].image;
+osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry() const {
+  const osg::Image& taken = *taken_image_;
   const auto tile_used = [&](int tx, int ty) {
     for (int y = ty * TILE; y < std::min((ty + 1) * TILE, height_); ++y) {
-      const unsigned char* row = image.data(0, y);
+      const unsigned char* row = taken.data(0, y);
       for (int x = tx * TILE; x < std::min((tx + 1) * TILE, width_); ++x) {
         if (row[4 * x + 3] != 0) return true;
       }
@@ -247,6 +236,8 @@ osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry(int k) const {
     return false;
   };
   osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+  // The used part of the picture, in its own rows (the window's upside down).
+  int used_x0 = width_, used_y0 = height_, used_x1 = 0, used_y1 = 0;
   const int tiles_x = (width_ + TILE - 1) / TILE;
   const int tiles_y = (height_ + TILE - 1) / TILE;
   for (int ty = 0; ty < tiles_y; ++ty) {
@@ -258,9 +249,14 @@ osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry(int k) const {
       }
       const int start = tx;
       while (tx < tiles_x && tile_used(tx, ty)) ++tx;
-      // The picture's row y is the window's row height - 1 - y.
       const int x0 = start * TILE, x1 = std::min(tx * TILE, width_);
-      const int y0 = height_ - std::min((ty + 1) * TILE, height_), y1 = height_ - ty * TILE;
+      const int row0 = ty * TILE, row1 = std::min((ty + 1) * TILE, height_);
+      used_x0 = std::min(used_x0, x0);
+      used_x1 = std::max(used_x1, x1);
+      used_y0 = std::min(used_y0, row0);
+      used_y1 = std::max(used_y1, row1);
+      // The picture's row y is the window's row height - 1 - y.
+      const int y0 = height_ - row1, y1 = height_ - row0;
       for (const auto& [x, y] :
            {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}}) {
         vertices->push_back(corner(x, y));
@@ -268,11 +264,29 @@ osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry(int k) const {
     }
   }
   if (vertices->empty()) return nullptr;
+  // Only the used part is kept, and only by the renderer once it has it.
+  osg::ref_ptr<osg::Image> part = new osg::Image;
+  const int part_width = used_x1 - used_x0;
+  part->allocateImage(part_width, used_y1 - used_y0, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+  part->setInternalTextureFormat(GL_RGBA8);
+  for (int y = used_y0; y < used_y1; ++y) {
+    std::copy_n(taken.data(used_x0, y), 4 * std::size_t(part_width), part->data(0, y - used_y0));
+  }
+  osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(part.get());
+  texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
+  texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
+  texture->setResizeNonPowerOfTwoHint(false);
+  texture->setUnRefImageDataAfterApply(true);
+
   osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
   geometry->setUseDisplayList(false);
   geometry->setVertexArray(vertices.get());
   geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, vertices->size()));
-  geometry->getOrCreateStateSet()->setTextureAttribute(0, pictures_[k].texture.get());
+  osg::StateSet* state = geometry->getOrCreateStateSet();
+  state->setTextureAttribute(0, texture.get());
+  osg::ref_ptr<osg::Uniform> origin = new osg::Uniform(osg::Uniform::INT_VEC2, "origin");
+  origin->set(used_x0, used_y0);
+  state->addUniform(origin.get());
   return geometry;
 }
 

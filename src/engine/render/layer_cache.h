@@ -5,8 +5,6 @@
 #include <osg/Geometry>
 #include <osg/Image>
 #include <osg/Switch>
-#include <osg/Texture2D>
-#include <vector>
 
 namespace engine {
 
@@ -45,21 +43,17 @@ class LayerCache {
   int pictures() const { return complete_ ? needed_ : 0; }
 
  private:
-  struct Picture {
-    osg::ref_ptr<osg::Camera> capture;
-    osg::ref_ptr<osg::Image> image;
-    osg::ref_ptr<osg::Texture2D> texture;
-  };
-
   void restart();
-  // A camera drawing the layer (and `after` it, if given) into `image` with `routing`.
-  osg::ref_ptr<osg::Camera> make_capture(int order, osg::Image* image, osg::StateSet* routing,
-                                         osg::Node* after);
-  osg::ref_ptr<osg::Image> make_image() const;
-  Picture& picture(int k);
-  osg::Camera& counter();
-  // Replay geometry over the parts of picture k where a fragment was stored.
-  osg::ref_ptr<osg::Geometry> replay_geometry(int k) const;
+  // The one camera that takes the count and every picture, drawing into `taken_image_`; made
+  // again for a new window size.
+  osg::Camera& capture_camera();
+  // What the capture camera draws this frame: the layer under `routing`, then `after`.
+  void aim_capture(osg::StateSet& routing, osg::Node* after);
+  // The routing and marks of the count.
+  void make_count();
+  // Replay geometry over the parts of the picture just taken where a fragment was stored,
+  // with a texture of just those parts; null for a picture of nothing.
+  osg::ref_ptr<osg::Geometry> replay_geometry() const;
   // Layer coordinates of a window corner, through the layer camera's matrices.
   osg::Vec3 corner(int x, int y) const;
 
@@ -68,10 +62,10 @@ class LayerCache {
   osg::ref_ptr<osg::Node> layer_;
   osg::ref_ptr<osg::Switch> switch_;
   osg::ref_ptr<osg::Geode> replay_;
-  osg::ref_ptr<osg::StateSet> capture_state_;
-  std::vector<Picture> pictures_;
-  osg::ref_ptr<osg::Camera> counter_;
-  osg::ref_ptr<osg::Image> counts_;
+  osg::ref_ptr<osg::Camera> capture_camera_;
+  osg::ref_ptr<osg::Image> taken_image_;  // the last count or picture, read back
+  osg::ref_ptr<osg::StateSet> count_routing_;
+  osg::ref_ptr<osg::Group> count_marks_;
 
   bool enabled_ = true;
   bool seen_ = false;  // a frame has been drawn at this revision and size

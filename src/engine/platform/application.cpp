@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <osg/StateSet>
+#include <osgUtil/GLObjectsVisitor>
+#include <osgViewer/Renderer>
 #include <stdexcept>
 #include <thread>
 
@@ -15,7 +17,6 @@
 #include "engine/platform/sdl_graphics_window.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/render_state.h"
-
 namespace engine {
 
 namespace {
@@ -181,6 +182,22 @@ void Application::open_window() {
                               ~osg::CullSettings::SMALL_FEATURE_CULLING);
   viewer_->setSceneData(root_.get());
   viewer_->realize();
+  // The first frame readies only what it draws; the rest waits for the next step (see
+  // ready_gl_objects), so the window shows its first picture sooner.
+  if (auto* renderer = dynamic_cast<osgViewer::Renderer*>(main_camera->getRenderer())) {
+    renderer->setCompileOnNextDraw(false);
+  }
+}
+
+void Application::ready_gl_objects() {
+  gl_objects_ready_ = true;
+  if (!viewer_) return;
+  // What the viewer would have done before its first frame: the textures, programs and
+  // buffers of everything shown hand the renderer their data now, while the first picture
+  // is on screen, rather than in the first frame of a later screen.
+  osgUtil::GLObjectsVisitor compile;
+  compile.setState(graphics_window_->getState());
+  root_->accept(compile);
 }
 
 int Application::run() {
@@ -207,6 +224,7 @@ void Application::request_exit(int status) {
 
 void Application::step_frame() {
   if (exit_status_) return;
+  if (frames_drawn_ > 0 && !gl_objects_ready_) ready_gl_objects();
   clock_.tick();
   dispatch_input();
   if (exit_status_) return;

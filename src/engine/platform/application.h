@@ -181,6 +181,7 @@ class Application {
   void dispatch(const std::string& name);
   void dispatch_text(const std::string& utf8);
   void draw();
+  void ready_gl_objects();
   void update_light_uniforms(const osg::Matrixd& view);
   // Changes to the glyph textures of the fonts in use: a new glyph rewrites a texture that
   // text already in upper2d's pictures was drawn from, so they are taken again.
@@ -239,6 +240,7 @@ class Application {
   unsigned long frames_drawn_ = 0;
   // An input or window event since the last frame drawn.
   bool redraw_requested_ = true;
+  bool gl_objects_ready_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/assets/loader.h"
 
 #include <iostream>
+#include <osg/Texture2D>
 #include <osgDB/ReadFile>
 #include <osgText/Font>
 #include <stdexcept>
@@ -49,32 +50,61 @@ osg::ref_ptr<osgText::Font> Loader::load_font(const std::string& relative) const
 
 namespace {
 
-osg::ref_ptr<osg::Texture2D> make_texture(osg::Image* image) {
-  osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(image);
-  texture->setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
-  texture->setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
-  texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_NEAREST);
-  texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
+void set_picture_sampling(osg::Texture2D& texture) {
+  texture.setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
+  texture.setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
+  texture.setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR_MIPMAP_NEAREST);
+  texture.setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
   // Every GL the game runs on takes any texture size; rescaling would only blur.
-  texture->setResizeNonPowerOfTwoHint(false);
+  texture.setResizeNonPowerOfTwoHint(false);
   // Once the renderer holds the picture (the game draws through one context for its whole
   // run), the decoded copy in the game's own memory is of no further use.
-  texture->setUnRefImageDataAfterApply(true);
-  return texture;
+  texture.setUnRefImageDataAfterApply(true);
 }
+
+// A picture file's texture, decoded when first drawn: screens hold the pictures of all their
+// states from the start, and a start-up that decoded them all would wait on pictures that
+// may never be shown.
+class FileTexture : public osg::Texture2D {
+ public:
+  FileTexture() = default;
+  FileTexture(const fs::path& path, const std::string& relative)
+      : path_(path.string()), relative_(relative) {
+    set_picture_sampling(*this);
+  }
+  FileTexture(const FileTexture& other, const osg::CopyOp& copy = osg::CopyOp::SHALLOW_COPY)
+      : osg::Texture2D(other, copy),
+        path_(other.path_),
+        relative_(other.relative_),
+        decoded_(other.decoded_) {}
+  META_StateAttribute(engine, FileTexture, TEXTURE);
+
+  void apply(osg::State& state) const override {
+    if (!decoded_) const_cast<FileTexture&>(*this).decode();
+    osg::Texture2D::apply(state);
+  }
+
+ private:
+  void decode() {
+    decoded_ = true;
+    if (osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(path_)) {
+      setImage(image.get());
+    } else {
+      std::cerr << "quillorn: asset \"" << relative_ << "\" cannot be read as an image\n";
+    }
+  }
+
+  std::string path_;
+  std::string relative_;
+  bool decoded_ = false;
+};
 
 }  // namespace
 
 osg::ref_ptr<osg::Texture2D> Loader::load_texture(const std::string& relative) const {
   if (const auto it = textures_.find(relative); it != textures_.end()) return it->second;
   osg::ref_ptr<osg::Texture2D> texture;
-  if (const auto path = find(relative)) {
-    if (osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(path->string())) {
-      texture = make_texture(image.get());
-    } else {
-      report_failure(relative, "cannot be read as an image");
-    }
-  }
+  if (const auto path = find(relative)) texture = new FileTexture(*path, relative);
   textures_[relative] = texture;
   return texture;
 }
@@ -104,8 +134,13 @@ TextureSource Loader::texture_pool() const {
   return [this](const std::string& key, const auto& read) {
     if (const auto hit = textures_.find(key); hit != textures_.end()) return hit->second;
     osg::ref_ptr<osg::Image> image = read();
-    osg::ref_ptr<osg::Texture2D> texture = image ? make_texture(image.get()) : nullptr;
-    if (!texture) report_failure(key, "cannot be read as an image");
+    osg::ref_ptr<osg::Texture2D> texture;
+    if (image) {
+      texture = new osg::Texture2D(image.get());
+      set_picture_sampling(*texture);
+    } else {
+      report_failure(key, "cannot be read as an image");
+    }
     textures_[key] = texture;
     return texture;
   };

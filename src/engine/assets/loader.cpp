@@ -1,6 +1,8 @@
 #include "engine/assets/loader.h"
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 #include <osg/Texture2D>
 #include <osgDB/ReadFile>
 #include <osgText/Font>
@@ -50,6 +52,13 @@ osg::ref_ptr<osgText::Font> Loader::load_font(const std::string& relative) const
 
 namespace {
 
+void report_once(std::set<std::string>& reported, const std::string& relative,
+                 const std::string& why) {
+  if (reported.insert(relative).second) {
+    std::cerr << "quillorn: asset \"" << relative << "\" " << why << '\n';
+  }
+}
+
 void set_picture_sampling(osg::Texture2D& texture) {
   texture.setWrap(osg::Texture::WRAP_S, osg::Texture::REPEAT);
   texture.setWrap(osg::Texture::WRAP_T, osg::Texture::REPEAT);
@@ -67,15 +76,19 @@ void set_picture_sampling(osg::Texture2D& texture) {
 // may never be shown.
 class FileTexture : public osg::Texture2D {
  public:
-  FileTexture() = default;
-  FileTexture(const fs::path& path, const std::string& relative)
-      : path_(path.string()), relative_(relative) {
+  // The renderer's stand-in for "no texture" (its global default, made with cloneType):
+  // there is nothing to decode.
+  FileTexture() : decoded_(true) {}
+  FileTexture(const fs::path& path, const std::string& relative,
+              std::shared_ptr<std::set<std::string>> reported)
+      : path_(path.string()), relative_(relative), reported_(std::move(reported)) {
     set_picture_sampling(*this);
   }
   FileTexture(const FileTexture& other, const osg::CopyOp& copy = osg::CopyOp::SHALLOW_COPY)
       : osg::Texture2D(other, copy),
         path_(other.path_),
         relative_(other.relative_),
+        reported_(other.reported_),
         decoded_(other.decoded_) {}
   META_StateAttribute(engine, FileTexture, TEXTURE);
 
@@ -90,12 +103,21 @@ class FileTexture : public osg::Texture2D {
     if (osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(path_)) {
       setImage(image.get());
     } else {
-      std::cerr << "quillorn: asset \"" << relative_ << "\" cannot be read as an image\n";
+      // Reported now, not at load: the file was found then, and only decoding tells.
+      if (reported_) report_once(*reported_, relative_, "cannot be read as an image");
+      // One clear white texel: a 2D picture shows nothing, as one never loaded would, and
+      // a lit surface keeps its own colour, as an untextured one would.
+      osg::ref_ptr<osg::Image> nothing = new osg::Image;
+      nothing->allocateImage(1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+      std::fill_n(nothing->data(), 4, 0xff);
+      nothing->data()[3] = 0;
+      setImage(nothing.get());
     }
   }
 
   std::string path_;
   std::string relative_;
+  std::shared_ptr<std::set<std::string>> reported_;  // the loader's, outliving it if need be
   bool decoded_ = false;
 };
 
@@ -104,7 +126,7 @@ class FileTexture : public osg::Texture2D {
 osg::ref_ptr<osg::Texture2D> Loader::load_texture(const std::string& relative) const {
   if (const auto it = textures_.find(relative); it != textures_.end()) return it->second;
   osg::ref_ptr<osg::Texture2D> texture;
-  if (const auto path = find(relative)) texture = new FileTexture(*path, relative);
+  if (const auto path = find(relative)) texture = new FileTexture(*path, relative, reported_);
   textures_[relative] = texture;
   return texture;
 }
@@ -158,9 +180,7 @@ std::optional<Character> Loader::load_character(const std::string& relative) con
 }
 
 void Loader::report_failure(const std::string& relative, const std::string& why) const {
-  if (reported_.insert(relative).second) {
-    std::cerr << "quillorn: asset \"" << relative << "\" " << why << '\n';
-  }
+  report_once(*reported_, relative, why);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <osg/Texture2D>
 #include <osg/ref_ptr>
@@ -46,7 +47,8 @@ class Loader {
 
  private:
   std::vector<std::filesystem::path> search_path_;
-  mutable std::set<std::string> reported_;
+  // Shared with the textures that decode when first drawn, so they report through it too.
+  std::shared_ptr<std::set<std::string>> reported_ = std::make_shared<std::set<std::string>>();
   mutable std::map<std::string, osg::ref_ptr<osg::Texture2D>> textures_;
   struct Model {
     std::string name;  // the file's stem, given to every copy

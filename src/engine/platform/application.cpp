@@ -17,6 +17,7 @@
 #include "engine/platform/sdl_graphics_window.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/render_state.h"
+
 namespace engine {
 
 namespace {

@@ -159,6 +159,20 @@ void LayerCache::make_count() {
   }
 }
 
+osg::StateSet& LayerCache::picture_routing(int k) {
+  osg::ref_ptr<osg::StateSet>& routing = picture_routings_.at(k);
+  if (!routing) {
+    routing = new osg::StateSet;
+    constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
+    // Only the k-th fragment at a pixel passes; every fragment counts one up.
+    routing->setAttributeAndModes(make_stencil(osg::Stencil::EQUAL, k, osg::Stencil::INCR).get(),
+                                  FORCED);
+    // Stored as drawn, not blended: the replay blends it.
+    routing->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
+  }
+  return *routing;
+}
+
 void LayerCache::prepare(unsigned long revision, int width, int height) {
   if (width != width_ || height != height_) {
     if (capture_camera_) scene_root_->removeChild(capture_camera_.get());
@@ -182,14 +196,7 @@ void LayerCache::prepare(unsigned long revision, int width, int height) {
       aim_capture(*count_routing_, count_marks_.get());
     } else {
       capture_ = Capture::picture;
-      osg::ref_ptr<osg::StateSet> routing = new osg::StateSet;
-      constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
-      // Only the taken_-th fragment at a pixel passes; every fragment counts one up.
-      routing->setAttributeAndModes(
-          make_stencil(osg::Stencil::EQUAL, taken_, osg::Stencil::INCR).get(), FORCED);
-      // Stored as drawn, not blended: the replay blends it.
-      routing->setMode(GL_BLEND, osg::StateAttribute::OFF | osg::StateAttribute::OVERRIDE);
-      aim_capture(*routing, nullptr);
+      aim_capture(picture_routing(taken_), nullptr);
     }
   }
   switch_->setValue(0, !replaying());

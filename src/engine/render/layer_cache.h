@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <osg/Camera>
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -51,6 +52,8 @@ class LayerCache {
   void aim_capture(osg::StateSet& routing, osg::Node* after);
   // The routing and marks of the count.
   void make_count();
+  // The routing of picture k, made once: only the k-th fragment at a pixel is stored.
+  osg::StateSet& picture_routing(int k);
   // Replay geometry over the parts of the picture just taken where a fragment was stored,
   // with a texture of just those parts; null for a picture of nothing.
   osg::ref_ptr<osg::Geometry> replay_geometry() const;
@@ -66,6 +69,7 @@ class LayerCache {
   osg::ref_ptr<osg::Image> taken_image_;  // the last count or picture, read back
   osg::ref_ptr<osg::StateSet> count_routing_;
   osg::ref_ptr<osg::Group> count_marks_;
+  std::array<osg::ref_ptr<osg::StateSet>, MAX_PICTURES> picture_routings_;
 
   bool enabled_ = true;
   bool seen_ = false;  // a frame has been drawn at this revision and size

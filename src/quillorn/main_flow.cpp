@@ -100,6 +100,9 @@ void Main::_display_playing_scene() {
   _play_bgm(music);
   _credit_panel->set_info(music);
   _accept_key_events();
+  // The whole maze reaches the renderer with the first picture of the game, not when a wall
+  // of another kind or the goal's logo first comes into view mid-step.
+  prepare_scene();
 }
 
 void Main::_show_play_view() {

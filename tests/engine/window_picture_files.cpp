@@ -83,5 +83,19 @@ TEST_F(PictureFiles, AFileThatHoldsNoPictureIsNamedOnceWhenFirstDrawnAndShowsNot
   EXPECT_TRUE(same(*without, *app.screenshot()));
 }
 
+TEST_F(PictureFiles, APreparedSceneHandsTheRendererPicturesOutOfSight) {
+  texture = app.loader().load_texture("images/red_square.png");
+  // Far off the window's right edge: culled, never drawn.
+  image = std::make_unique<Image>(app.aspect2d(), "image", texture.get(), 0.2, 0.2, 5.0, 0.0);
+  const unsigned context = 0;  // the window's one GL context
+  app.step_frame();
+  EXPECT_EQ(texture->getTextureObject(context), nullptr) << "a frame readies only what it draws";
+
+  app.prepare_scene();
+  app.request_redraw();
+  app.step_frame();
+  EXPECT_NE(texture->getTextureObject(context), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

@@ -183,19 +183,18 @@ void Application::open_window() {
                               ~osg::CullSettings::SMALL_FEATURE_CULLING);
   viewer_->setSceneData(root_.get());
   viewer_->realize();
-  // The first frame readies only what it draws; the rest waits for the next step (see
-  // ready_gl_objects), so the window shows its first picture sooner.
+  // A frame readies only what it draws, so the window shows its first picture sooner; the
+  // rest of a scene is readied on request (prepare_scene).
   if (auto* renderer = dynamic_cast<osgViewer::Renderer*>(main_camera->getRenderer())) {
     renderer->setCompileOnNextDraw(false);
   }
 }
 
 void Application::ready_gl_objects() {
-  gl_objects_ready_ = true;
+  prepare_requested_ = false;
   if (!viewer_) return;
   // What the viewer would have done before its first frame: the textures, programs and
-  // buffers of everything shown hand the renderer their data now, while the first picture
-  // is on screen, rather than in the first frame of a later screen.
+  // buffers of everything shown, in sight or not, hand the renderer their data now.
   osgUtil::GLObjectsVisitor compile;
   compile.setState(graphics_window_->getState());
   root_->accept(compile);
@@ -225,7 +224,6 @@ void Application::request_exit(int status) {
 
 void Application::step_frame() {
   if (exit_status_) return;
-  if (frames_drawn_ > 0 && !gl_objects_ready_) ready_gl_objects();
   clock_.tick();
   dispatch_input();
   if (exit_status_) return;
@@ -237,6 +235,7 @@ void Application::step_frame() {
     drawn_revision_ = revision;
     ++frames_drawn_;
     prepare_frame();
+    if (prepare_requested_) ready_gl_objects();
     draw();
   }
   music_manager_.update();

@@ -87,6 +87,10 @@ class Application {
   void step_frame();
   // Makes the next step_frame draw even if nothing changed (benchmarks timing a frame).
   void request_redraw() { redraw_requested_ = true; }
+  // Before the next frame is drawn, everything shown in the scene, in sight or not, hands
+  // the renderer its textures, programs and buffers: what comes into view later (a wall
+  // of another kind mid-turn) then costs that frame nothing.
+  void prepare_scene() { prepare_requested_ = true; }
   // How many frames step_frame has drawn (or, headless, would have drawn).
   unsigned long frames_drawn() const { return frames_drawn_; }
   // Ends the program: the current frame stops at once and run() returns `status`.
@@ -240,7 +244,7 @@ class Application {
   unsigned long frames_drawn_ = 0;
   // An input or window event since the last frame drawn.
   bool redraw_requested_ = true;
-  bool gl_objects_ready_ = false;
+  bool prepare_requested_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
-// Picture files are decoded when first drawn: a file that is there but holds no picture is
-// only found out then. It must be named once on stderr and show nothing, as a missing one.
+// Picture files are decoded when first drawn, or when the scene showing them is prepared: a
+// file that is there but holds no picture is only found out then. It must be named once on
+// stderr and show nothing, as a missing one.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <osg/Image>
 #include <osgDB/WriteFile>
 

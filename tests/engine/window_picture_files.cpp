@@ -35,7 +35,6 @@ class PictureFiles : public ::testing::Test {
     texture = app.loader().load_texture(file);
     image = std::make_unique<Image>(app.aspect2d(), "image", texture.get(), 0.5, 0.5, 0.0, 0.0);
     app.step_frame();
-    app.step_frame();  // the renderer readies the rest after the first frame
     return {without, app.screenshot()};
   }
 

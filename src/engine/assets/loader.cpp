@@ -104,7 +104,7 @@ class FileTexture : public osg::Texture2D {
       setImage(image.get());
     } else {
       // Reported now, not at load: the file was found then, and only decoding tells.
-      if (reported_) report_once(*reported_, relative_, "cannot be read as an image");
+      report_once(*reported_, relative_, "cannot be read as an image");
       // One clear white texel: a 2D picture shows nothing, as one never loaded would, and
       // a lit surface keeps its own colour, as an untextured one would.
       osg::ref_ptr<osg::Image> nothing = new osg::Image;

@@ -13,7 +13,7 @@ set -euo pipefail
 PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libopenscenegraph-dev libassimp-dev nlohmann-json3-dev
+  libopenscenegraph-dev libassimp-dev nlohmann-json3-dev libfreetype-dev
   libgl1-mesa-dev libgl1-mesa-dri
   fonts-vlgothic
 )

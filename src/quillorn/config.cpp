@@ -43,21 +43,32 @@ std::string Config::index_key() const { return records_key(map_size, location, h
 
 BestTimeList& Config::get_current_records() { return records[index_key()]; }
 
+namespace {
+
+// Time ascending; equal times by name in code-point order, which for UTF-8 is the order of
+// the bytes.
+bool comes_before(const BestTime& a, const BestTime& b) {
+  if (a.first != b.first) return a.first < b.first;
+  return std::lexicographical_compare(
+      a.second.begin(), a.second.end(), b.second.begin(), b.second.end(),
+      [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+}
+
+}  // namespace
+
 bool is_ranked_in(const BestTimeList& list, double time) {
-  // The last entry, as the rule has it: a hand-edited list may hold more than three.
-  return list.size() < BEST_TIMES_KEPT || time < list.back().first;
+  // Compared with the time that will hold the last kept place once the list is sorted, so
+  // that "ranked in" always means "kept": a hand-edited list may hold more than three, in
+  // any order.
+  if (list.size() < BEST_TIMES_KEPT) return true;
+  BestTimeList sorted = list;
+  std::stable_sort(sorted.begin(), sorted.end(), comes_before);
+  return time < sorted[BEST_TIMES_KEPT - 1].first;
 }
 
 void add_best_time(BestTimeList& list, double time, const std::string& name) {
   list.emplace_back(time, name);
-  // Equal times by name in code-point order, which for UTF-8 is the order of the bytes.
-  std::stable_sort(list.begin(), list.end(), [](const BestTime& a, const BestTime& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return std::lexicographical_compare(
-        a.second.begin(), a.second.end(), b.second.begin(), b.second.end(), [](char x, char y) {
-          return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        });
-  });
+  std::stable_sort(list.begin(), list.end(), comes_before);
   if (list.size() > BEST_TIMES_KEPT) list.resize(BEST_TIMES_KEPT);
 }
 

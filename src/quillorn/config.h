@@ -43,8 +43,8 @@ struct Config {
 
 // How many best times a list keeps.
 inline constexpr std::size_t BEST_TIMES_KEPT = 3;
-// Does `time` enter the list's best three? Fewer than three entries, or below the last one (a
-// time equal to it does not).
+// Will `time` be kept among the list's best three? Fewer than three entries, or strictly below
+// the third-best time of the list as add_best_time sorts it (a time equal to it is not).
 bool is_ranked_in(const BestTimeList& list, double time);
 // Adds the entry, orders by time then by name in code-point order, keeps the best three.
 void add_best_time(BestTimeList& list, double time, const std::string& name);

@@ -8,17 +8,19 @@
 namespace engine {
 namespace {
 
-SDL_Event button(Uint8 which, bool down) {
+SDL_Event button(Uint8 which, bool down, SDL_JoystickID pad = 0) {
   SDL_Event event{};
   event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  event.cbutton.which = pad;
   event.cbutton.button = which;
   event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
   return event;
 }
 
-SDL_Event axis(Uint8 which, Sint16 value) {
+SDL_Event axis(Uint8 which, Sint16 value, SDL_JoystickID pad = 0) {
   SDL_Event event{};
   event.type = SDL_CONTROLLERAXISMOTION;
+  event.caxis.which = pad;
   event.caxis.axis = which;
   event.caxis.value = value;
   return event;
@@ -89,6 +91,27 @@ TEST_F(GamepadNames, TheStickCountsOncePerPushPastItsDeadZone) {
   EXPECT_EQ(take(axis(y, -30'000), 6.0), Names{"arrow_up"});
   EXPECT_EQ(take(axis(y, 30'000), 6.1), Names{"arrow_down"});
   EXPECT_EQ(take(axis(SDL_CONTROLLER_AXIS_RIGHTX, 30'000), 6.2), Names{}) << "the right stick";
+}
+
+TEST_F(GamepadNames, EachControllerAndEachSourceHoldsItsOwnDirections) {
+  const Uint8 x = SDL_CONTROLLER_AXIS_LEFTX;
+  const double due = Gamepads::REPEAT_DELAY;
+  EXPECT_EQ(take(axis(x, 30'000, 1), 0.0), Names{"arrow_right"});
+  // A tap on the second pad's D-pad, and on the first pad's own D-pad, in the same direction.
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 2), 0.1), Names{"arrow_right"});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, 2), 0.15), Names{});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 1), 0.2), Names{"arrow_right"});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, 1), 0.25), Names{});
+  EXPECT_EQ(repeat(due), Names{"arrow_right-repeat"}) << "the first pad's stick still repeats";
+  // The second pad unplugged lets go of its own directions only.
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true, 2), 1.0), Names{"arrow_up"});
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 2;
+  EXPECT_EQ(take(removed, 1.1), Names{});
+  EXPECT_EQ(repeat(5.0), Names{"arrow_right-repeat"});
+  EXPECT_EQ(take(axis(x, 0, 1), 5.1), Names{});
+  EXPECT_EQ(repeat(10.0), Names{});
 }
 
 }  // namespace

@@ -52,5 +52,45 @@ TEST(Utf8, SequenceLengthsAndOffsets) {
   EXPECT_EQ(byte_offset(text, 99), text.size());
 }
 
+// What a label shows for text from outside: signs for controls, nothing that reorders or hides
+// text, one substitute sign for what cannot be drawn.
+TEST(Utf8, VisibleText) {
+  // A font without Thai and without U+FFFD, as the game's.
+  const auto lacks_thai = [](char32_t code) {
+    return (code < 0x0E00 || code > 0x0E7F) && code != REPLACEMENT_CHARACTER;
+  };
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Éva 迷子", "Éva 迷子"},
+      {"two\nlines\ttab", "two\u240Alines\u2409tab"},
+      {std::string("nul\0del\x7F", 8), "nul\u2400del\u2421"},
+      {"c1\u0085\u009B.", "c1\u2426\u2426."},                        // C1 controls
+      {"\u202Eevil\u202C", "evil"},                                  // an override, popped
+      {"a\u2067b\u2069\u200Fc\u061C", "abc"},                        // isolates and marks
+      {"z\u200Bw\u200Dj\u2060\uFEFF", "zwj"},                        // zero-width
+      {"\xE8\xBF!\x80\xC0\xAF", "\u2426\u2426!\u2426\u2426\u2426"},  // not UTF-8
+      {"ไทย", "\u2426\u2426\u2426"},                                 // the font lacks them
+      {"\uFFFD", "\u2426"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(visible_text(c.text, lacks_thai), c.shown) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(Utf8, DecodeAndAppendRoundTrip) {
+  for (const char32_t code : {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+    std::string text;
+    append_utf8(text, code);
+    std::size_t at = 0;
+    bool well_formed = false;
+    EXPECT_EQ(decode_utf8(text, at, &well_formed), code);
+    EXPECT_TRUE(well_formed);
+    EXPECT_EQ(at, text.size());
+  }
+}
+
 }  // namespace
 }  // namespace engine

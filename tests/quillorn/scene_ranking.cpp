@@ -33,8 +33,11 @@ TEST(RankingText, BlocksAsTheyRead) {
     EXPECT_EQ(RankingScreen::block_text(title, c.records), c.text) << c.name;
 }
 
-// Stored names are shown at most as long as the name entry allows, on one line each.
+// Stored names are shown at most as long as the name entry allows, on one line each, with
+// signs for what the font cannot draw.
 TEST(RankingText, NamesAsShown) {
+  // As the game's font: no emoji, say, and no U+FFFD.
+  const auto drawable = [](char32_t code) { return code < 0x1F000 && code != 0xFFFD; };
   struct Case {
     std::string stored;
     std::string shown;
@@ -50,10 +53,11 @@ TEST(RankingText, NamesAsShown) {
       {std::string(1'000'000, 'x'), std::string(14, 'x') + "\u2026"},
       {"two\nlines\ttab", "two\u240Alines\u2409tab"},
       {std::string("nul\0del\x7F", 8), "nul\u2400del\u2421"},
-      {"c1\u0085 lost\uFFFD ok😀", "c1\u2426 lost\u2426 ok😀"},
+      {"c1\u0085\u009B lost\uFFFD ok😀", "c1\u2426\u2426 lost\u2426 ok\u2426"},
+      {"\u202Edrow\u200D\u200B", "drow"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RankingScreen::shown_name(c.stored), c.shown) << c.stored.substr(0, 40);
+    EXPECT_EQ(RankingScreen::shown_name(c.stored, drawable), c.shown) << c.stored.substr(0, 40);
   }
   const BestTimeList long_name{{1, std::string(100, 'y') + "\n"}};
   EXPECT_EQ(RankingScreen::block_text("t", &long_name),

@@ -286,7 +286,9 @@ TEST_F(WindowSettings, EveryCombinationPlayedThroughWritesTheExpectedFile) {
       const RankingScreen& ranking = MainProbe::ranking_screen(app);
       EXPECT_EQ(ranking.current_map_size(), game.size);
       const std::string block = ranking.record_label(game.hints * 2 + game.location).get_text();
-      EXPECT_NE(block.find(RankingScreen::shown_name(game.name)), std::string::npos) << block;
+      EXPECT_NE(block.find(RankingScreen::shown_name(game.name, [](char32_t) { return true; })),
+                std::string::npos)
+          << block;
     } else {
       press(app, SDLK_g);
       ASSERT_NO_FATAL_FAILURE(until(app, GameScene::GIVE_UP));

@@ -88,15 +88,19 @@ bool Gamepads::take(const SDL_Event& event, double now, std::vector<std::string>
         }
       }
       // Whatever it held is let go.
-      held_.clear();
+      std::erase_if(held_, [&](const Held& held) { return held.joystick == event.cdevice.which; });
       std::erase_if(stick_,
                     [&](const auto& entry) { return entry.first.first == event.cdevice.which; });
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (const auto control = control_of(event.cbutton.button)) press(*control, now, names);
+      if (const auto control = control_of(event.cbutton.button)) {
+        press({event.cbutton.which, false, *control, 0.0}, now, names);
+      }
       return true;
     case SDL_CONTROLLERBUTTONUP:
-      if (const auto control = control_of(event.cbutton.button)) release(*control);
+      if (const auto control = control_of(event.cbutton.button)) {
+        release({event.cbutton.which, false, *control, 0.0});
+      }
       return true;
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
@@ -120,16 +124,19 @@ void Gamepads::repeat(double now, std::vector<std::string>& names) {
   }
 }
 
-void Gamepads::press(GamepadControl control, double now, std::vector<std::string>& names) {
-  if (const auto it = bindings_.find(control); it != bindings_.end()) names.push_back(it->second);
-  if (is_direction(control)) {
-    release(control);
-    held_.push_back({control, now + REPEAT_DELAY});
+void Gamepads::press(Held held, double now, std::vector<std::string>& names) {
+  if (const auto it = bindings_.find(held.control); it != bindings_.end()) {
+    names.push_back(it->second);
+  }
+  if (is_direction(held.control)) {
+    release(held);
+    held.next = now + REPEAT_DELAY;
+    held_.push_back(held);
   }
 }
 
-void Gamepads::release(GamepadControl control) {
-  std::erase_if(held_, [&](const Held& held) { return held.control == control; });
+void Gamepads::release(const Held& held) {
+  std::erase_if(held_, [&](const Held& other) { return other == held; });
 }
 
 void Gamepads::stick(int joystick, bool vertical, int value, double now,
@@ -148,9 +155,9 @@ void Gamepads::stick(int joystick, bool vertical, int value, double now,
     if (vertical) return sign < 0 ? GamepadControl::dpad_up : GamepadControl::dpad_down;
     return sign < 0 ? GamepadControl::dpad_left : GamepadControl::dpad_right;
   };
-  if (direction != 0) release(control_for(direction));
+  if (direction != 0) release({joystick, true, control_for(direction), 0.0});
   direction = now_pointing;
-  if (direction != 0) press(control_for(direction), now, names);
+  if (direction != 0) press({joystick, true, control_for(direction), 0.0}, now, names);
 }
 
 }  // namespace engine

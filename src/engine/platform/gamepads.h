@@ -38,12 +38,19 @@ class Gamepads {
   void repeat(double now, std::vector<std::string>& names);
 
  private:
+  // A direction held on one controller's D-pad or stick: each repeats, and is let go, on its
+  // own.
   struct Held {
+    int joystick;
+    bool stick;
     GamepadControl control;
     double next;  // when it repeats next
+    bool operator==(const Held& other) const {
+      return joystick == other.joystick && stick == other.stick && control == other.control;
+    }
   };
-  void press(GamepadControl control, double now, std::vector<std::string>& names);
-  void release(GamepadControl control);
+  void press(Held held, double now, std::vector<std::string>& names);
+  void release(const Held& held);
   void stick(int joystick, bool vertical, int value, double now, std::vector<std::string>& names);
 
   GamepadBindings bindings_;

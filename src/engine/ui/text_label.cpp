@@ -1,9 +1,13 @@
 #include "engine/ui/text_label.h"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <osg/Geode>
+#include <vector>
+#include FT_FREETYPE_H
 
 #include "engine/scene/card_maker.h"
 
@@ -52,6 +56,39 @@ double line_height(osgText::Font* font) {
   return height;
 }
 
+// The characters a font file maps to a glyph of its own, read once per font and kept with it.
+class GlyphCoverage : public osg::Referenced {
+ public:
+  explicit GlyphCoverage(const std::string& file) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
+      FT_UInt glyph = 0;
+      for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0;
+           code = FT_Get_Next_Char(face, code, &glyph)) {
+        codes_.push_back(static_cast<char32_t>(code));
+      }
+      FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    std::sort(codes_.begin(), codes_.end());
+  }
+  bool has(char32_t code) const { return std::binary_search(codes_.begin(), codes_.end(), code); }
+
+ private:
+  std::vector<char32_t> codes_;
+};
+
+const GlyphCoverage& coverage(osgText::Font& font) {
+  auto* known = dynamic_cast<GlyphCoverage*>(font.getUserData());
+  if (!known) {
+    known = new GlyphCoverage(font.getFileName());
+    font.setUserData(known);
+  }
+  return *known;
+}
+
 }  // namespace
 
 TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)
@@ -97,6 +134,25 @@ double TextLabel::line_width(const std::string& utf8) const {
     previous = code;
   }
   return width * text_node_->getCharacterHeight();
+}
+
+bool TextLabel::has_glyph(char32_t code) const {
+  // OSG's built-in font draws ASCII.
+  if (!text_node_->getFont()) return code >= 0x20 && code < 0x7F;
+  return coverage(*text_node_->getFont()).has(code);
+}
+
+std::string TextLabel::fitted(const std::string& utf8, double max_width) const {
+  if (line_width(utf8) <= max_width) return utf8;
+  // Whole characters off the end until what is left and the ellipsis fit.
+  std::string kept = utf8;
+  while (!kept.empty()) {
+    std::size_t last = kept.size() - 1;
+    while (last > 0 && !is_utf8_lead_byte(kept[last])) --last;
+    kept.resize(last);
+    if (line_width(kept + ELLIPSIS) <= max_width) break;
+  }
+  return kept + ELLIPSIS;
 }
 
 void TextLabel::set_text_scale(double scale) {

@@ -22,6 +22,12 @@ class TextLabel : public NodePath {
   void set_text(const std::string& utf8);
   // How far `utf8` on one line advances at this label's font and scale (spaces included).
   double line_width(const std::string& utf8) const;
+  // Whether this label's font has a glyph of its own for `code` (not its missing-glyph box).
+  bool has_glyph(char32_t code) const;
+  // One line of `utf8` cut at a character so that it and an ellipsis are at most `max_width`
+  // wide at this label's font and scale; the whole line when it fits.
+  std::string fitted(const std::string& utf8, double max_width) const;
+  static constexpr const char* ELLIPSIS = "\u2026";
   const std::string& get_text() const { return text_; }
   // Height of one line in the layer's units.
   void set_text_scale(double scale);

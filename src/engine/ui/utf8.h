@@ -3,6 +3,7 @@
 // UTF-8 text as the widgets and screens handle it: by characters (code points), not bytes.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,26 @@ std::size_t byte_offset(std::string_view utf8, std::size_t index);
 // Well-formed UTF-8: no stray continuation bytes, no cut sequence, overlong form, surrogate
 // or value past U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);
+
+inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+// What stands for a character that cannot be drawn: U+2426, the substitute sign, which the
+// game's font has (it lacks U+FFFD).
+inline constexpr char32_t SUBSTITUTE_SIGN = 0x2426;
+
+// The character that starts at byte `at` (which must be inside the text), moving `at` past
+// it. A byte that starts no well-formed character gives U+FFFD and moves one byte on;
+// `well_formed`, when given, says which it was.
+char32_t decode_utf8(std::string_view utf8, std::size_t& at, bool* well_formed = nullptr);
+// Appends the UTF-8 form of `code` (at most U+10FFFF).
+void append_utf8(std::string& out, char32_t code);
+
+// Format characters that reorder text (bidirectional marks, embeddings, overrides and
+// isolates) or join, split or hide it unseen (zero-width characters, word joiners).
+bool is_hiding_format_character(char32_t code);
+// Text from outside as a label can show it on one line, read left to right: C0 controls and
+// DEL as their pictures (U+2400...), format characters that could reorder or hide text left
+// out, and C1 controls, bytes that are not UTF-8 and characters `drawable` refuses as the
+// substitute sign.
+std::string visible_text(std::string_view utf8, const std::function<bool(char32_t)>& drawable);
 
 }  // namespace engine

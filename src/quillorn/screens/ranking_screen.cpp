@@ -15,18 +15,22 @@ const osg::Vec4 PLAYED(1, 1, 0.3f, 1);
 
 const std::array<const char*, 4> SIZE_NAMES = {"elementary", "small", "medium", "large"};
 
-// Upper row with hints, lower row without; left column above ground, right underground.
+// Upper row with hints, lower row without; left column above ground, right underground. A
+// line ends a little before the next column or the window's edge (x 4/3).
 struct RecordBlock {
   const char* suffix;
   const char* title;
   double x;
   double z;
+  double right;
 };
+constexpr double LEFT_COLUMN_END = 0.1 - 0.05;
+constexpr double RIGHT_COLUMN_END = 4.0 / 3.0 - 0.05;
 const std::array<RecordBlock, RankingScreen::BLOCK_COUNT> BLOCKS = {{
-    {"_0_0", "■ 地上迷路 / ヒントあり", -1.2, -0.07},
-    {"_1_0", "■ 地下迷路 / ヒントあり", 0.1, -0.07},
-    {"_0_1", "■ 地上迷路 / ヒントなし", -1.2, -0.47},
-    {"_1_1", "■ 地下迷路 / ヒントなし", 0.1, -0.47},
+    {"_0_0", "■ 地上迷路 / ヒントあり", -1.2, -0.07, LEFT_COLUMN_END},
+    {"_1_0", "■ 地下迷路 / ヒントあり", 0.1, -0.07, RIGHT_COLUMN_END},
+    {"_0_1", "■ 地上迷路 / ヒントなし", -1.2, -0.47, LEFT_COLUMN_END},
+    {"_1_1", "■ 地下迷路 / ヒントなし", 0.1, -0.47, RIGHT_COLUMN_END},
 }};
 
 }  // namespace
@@ -101,54 +105,40 @@ void RankingScreen::_change_images() {
   }
 }
 
-std::string RankingScreen::block_text(const std::string& title, const BestTimeList* records) {
+std::string RankingScreen::block_text(const std::string& title, const BestTimeList* records,
+                                      const Column& column) {
   std::string text = title + "\n";
   if (!records || records->empty()) return text + "\n\u3000\u3000<<< 記録なし >>>";
   for (std::size_t rank = 0; rank < records->size() && rank < BEST_TIMES_KEPT; ++rank) {
     const auto& [time, name] = (*records)[rank];
     // Appended piece by piece: GCC 12's optimiser warns falsely about "text" + string.
-    text += "\u3000";
-    text += std::to_string(rank + 1);
-    text += " 位\u3000";
-    text += timespan_to_string(time, false, 2, 1);
-    text += "\u3000";
-    text += shown_name(name);
+    std::string line = "\u3000";
+    line += std::to_string(rank + 1);
+    line += " 位\u3000";
+    line += timespan_to_string(time, false, 2, 1);
+    line += "\u3000";
+    line += shown_name(name, column.drawable);
+    // The name ends the line, so a line too wide for its column is cut in the name.
+    text += column.fit(line);
     text += "\n";
   }
   return text;
 }
 
-std::string RankingScreen::shown_name(const std::string& name) {
+std::string RankingScreen::block_text(const std::string& title, const BestTimeList* records) {
+  return block_text(title, records, Column{});
+}
+
+std::string RankingScreen::shown_name(const std::string& name,
+                                      const std::function<bool(char32_t)>& drawable) {
   constexpr std::size_t limit = InputNameScreen::MAX_NAME_LENGTH;
-  std::string shown;
-  std::size_t last = 0;  // where the last shown character starts
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < name.size(); ++count) {
-    // Only as far as the limit: a name of millions of characters costs what a short one does.
-    if (count == limit) {
-      shown.resize(last);  // the last character that fits gives way to the ellipsis
-      return shown + "\u2026";
-    }
-    last = shown.size();
-    const auto byte = static_cast<unsigned char>(name[i]);
-    const std::size_t length = std::min(engine::utf8_sequence_length(name[i]), name.size() - i);
-    const std::string_view character(name.data() + i, length);
-    if (byte < 0x20) {
-      // U+2400 to U+241F, the pictures of the C0 controls: a new line shows as one sign.
-      shown += "\xE2\x90";
-      shown += static_cast<char>(0x80 + byte);
-    } else if (byte == 0x7F) {
-      shown += "\u2421";
-    } else if ((byte == 0xC2 && length == 2 && static_cast<unsigned char>(name[i + 1]) < 0xA0) ||
-               character == "\uFFFD") {
-      // A C1 control, or what could not be read: the font has no replacement character.
-      shown += "\u2426";
-    } else {
-      shown += character;
-    }
-    i += length;
-  }
-  return shown;
+  // Only one character past the limit is looked at: a name of millions of characters costs
+  // what a short one does.
+  const std::string shown = engine::visible_text(
+      std::string_view(name).substr(0, engine::byte_offset(name, limit + 1)), drawable);
+  if (engine::count_code_points(shown) <= limit) return shown;
+  // The last character that fits gives way to the ellipsis.
+  return shown.substr(0, engine::byte_offset(shown, limit - 1)) + engine::TextLabel::ELLIPSIS;
 }
 
 void RankingScreen::_set_ranking_text() {
@@ -157,8 +147,13 @@ void RankingScreen::_set_ranking_text() {
     const std::string key = std::to_string(_current_map_size) + BLOCKS[block].suffix;
     // A key the settings file lacked reads as no records; the record is not changed.
     const auto it = _config.records.find(key);
-    _record_labels[block]->set_text(
-        block_text(BLOCKS[block].title, it == _config.records.end() ? nullptr : &it->second));
+    const engine::TextLabel& label = *_record_labels[block];
+    const Column column{[&label](char32_t code) { return label.has_glyph(code); },
+                        [&label, block](const std::string& line) {
+                          return label.fitted(line, BLOCKS[block].right - BLOCKS[block].x);
+                        }};
+    _record_labels[block]->set_text(block_text(
+        BLOCKS[block].title, it == _config.records.end() ? nullptr : &it->second, column));
     _record_labels[block]->set_text_color(key == played && !_from_menu ? PLAYED : WHITE);
   }
 }

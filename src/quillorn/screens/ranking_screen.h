@@ -5,6 +5,7 @@
 // settings just played is yellow. It only reads the shared record.
 
 #include <array>
+#include <functional>
 #include <osg/Texture2D>
 #include <string>
 #include <vector>
@@ -32,14 +33,26 @@ class RankingScreen : public ScreenNodePath {
   const engine::TextLabel& record_label(int block) const { return *_record_labels[block]; }
   engine::ImageButton& size_button(int size) const { return *_selector_for_map_size[size]; }
 
+  // What a block's label can draw: the characters its font has, and a line cut to the
+  // column's width (by default everything, whole lines).
+  struct Column {
+    std::function<bool(char32_t)> drawable = [](char32_t) { return true; };
+    std::function<std::string(const std::string&)> fit = [](const std::string& line) {
+      return line;
+    };
+  };
   // The text of one block: its title, then one line per best time, or a note that there is
-  // none. At most the first three entries are shown.
+  // none. At most the first three entries are shown, each line fitted to the column.
+  static std::string block_text(const std::string& title, const BestTimeList* records,
+                                const Column& column);
   static std::string block_text(const std::string& title, const BestTimeList* records);
   // A stored name as the ranking shows it: at most as many characters as the name entry takes
-  // (a longer one cut, its last shown character an ellipsis), control characters as their
-  // pictures and a replacement character as the substitute sign, so that no name spills over
-  // the other lines or shows as boxes. The stored name is left as it is.
-  static std::string shown_name(const std::string& name);
+  // (a longer one cut, its last shown character an ellipsis), control characters as signs,
+  // nothing that could reorder or hide text, and what the font cannot draw as the substitute
+  // sign, so that no name spills over the other lines or shows as boxes. The stored name is
+  // left as it is.
+  static std::string shown_name(const std::string& name,
+                                const std::function<bool(char32_t)>& drawable);
 
  private:
   void _place_selector_for_map_size();

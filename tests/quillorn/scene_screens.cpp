@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <osg/Image>
+#include <osgDB/ReadFile>
+
 #include "quillorn/screens/credit_panel.h"
+#include "quillorn/screens/input_name_screen.h"
 #include "quillorn/screens/message_screens.h"
+#include "support/game_font_app.h"
 #include "support/temp_dir.h"
 
 namespace quillorn {
@@ -64,6 +69,48 @@ TEST(MessageScreens, TheGoalScreenSaysTheTimeTaken) {
     EXPECT_EQ(finished.label().get_text(), sentence);
     finished.stash();
     EXPECT_EQ(finished.label().get_text(), sentence) << "kept while hidden";
+  }
+}
+
+// The confetti card spans x -1.3 to 1.3 and z -0.9 to 0.9 on the goal and name-entry
+// screens; no piece may touch a text drawn over it, in the game's font, with a time of three
+// minute digits and the longest notice.
+TEST(Confetti, ClearOfEveryTextOverThem) {
+  testing_support::GameFontApp app(engine::WindowMode::headless);
+  const auto path = app.loader().find("images/party.png");
+  ASSERT_TRUE(path);
+  const osg::ref_ptr<osg::Image> party = osgDB::readRefImageFile(path->string());
+  ASSERT_TRUE(party);
+  FinishedScreen finished(app);
+  finished.unstash(100 * 60 + 59.99, [] {});
+  InputNameScreen input_name(app);
+  input_name.unstash([](const std::string&) {});
+  // The entry's light frame (x -0.72 to 0.70, from its descent to its top).
+  const osg::BoundingBox entry(-0.72f, 0, -0.44f, 0.70f, 0, -0.29f);
+  struct Box {
+    std::string what;
+    osg::BoundingBox box;
+  };
+  std::vector<Box> boxes{{"the name entry", entry}};
+  for (const ScreenNodePath* screen : {static_cast<ScreenNodePath*>(&finished),
+                                       static_cast<ScreenNodePath*>(&input_name)}) {
+    for (const engine::TextLabel* label : screen->labels()) {
+      boxes.push_back({label->get_text(), label->text_bounds()});
+    }
+  }
+  constexpr double MARGIN = 0.02;
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(b.what);
+    ASSERT_TRUE(b.box.valid());
+    int covered = 0;
+    for (double x = b.box.xMin() - MARGIN; x <= b.box.xMax() + MARGIN; x += 0.005) {
+      for (double z = b.box.zMin() - MARGIN; z <= b.box.zMax() + MARGIN; z += 0.005) {
+        if (x < -1.3 || x > 1.3 || z < -0.9 || z > 0.9) continue;
+        covered += party->getColor(osg::Vec2((x + 1.3) / 2.6, (z + 0.9) / 1.8)).a() > 0.02f;
+      }
+    }
+    EXPECT_EQ(covered, 0) << "x " << b.box.xMin() << " to " << b.box.xMax() << ", z "
+                          << b.box.zMin() << " to " << b.box.zMax();
   }
 }
 

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
+#include <string>
 #include <thread>
 
 #include "support/main_probe.h"
 #include "support/maze_path.h"
 #include "support/scene_steps.h"
+#include "support/screenshots.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
 
@@ -54,6 +57,9 @@ class WindowGamepad : public ::testing::Test {
       ASSERT_LT(frame, 600) << "a step or turn never ended";
       frames(1);
     }
+  }
+  void shot(const std::string& name) {
+    if (const auto picture = app.screenshot()) testing_support::save_screenshot(*picture, name);
   }
   MapSize map_size() const { return MainProbe::menu_screen(app).config().map_size; }
 };
@@ -123,10 +129,30 @@ TEST_F(WindowGamepad, AWholeGameOnAControllerPluggedInDuringPlay) {
   ASSERT_NO_FATAL_FAILURE(until(GameScene::OVERVIEW));
   press(SDL_CONTROLLER_BUTTON_A);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::INPUT_NAME));
-  // The name itself is typed on the keyboard.
-  testing_support::push_text("Pad");
-  testing_support::push_key(SDLK_RETURN);
+  // The name is typed on the on-screen keyboard, shown because the controller is in use: Start
+  // on an empty name is refused as Enter is; the D-pad wraps round the keys, A types, B erases.
+  const InputNameScreen& entry = MainProbe::input_name_screen(app);
+  ASSERT_TRUE(entry.is_pad_keyboard_shown());
+  press(SDL_CONTROLLER_BUTTON_START);
+  frames(1);
+  EXPECT_EQ(entry.info_label().get_text(), "※ 何か入力してください");
+  EXPECT_EQ(scene(), GameScene::INPUT_NAME);
+  shot("input_name_pad");
+  const auto type = [&](std::initializer_list<SDL_GameControllerButton> moves) {
+    for (const auto move : moves) press(move);
+    press(SDL_CONTROLLER_BUTTON_A);
+  };
+  type({SDL_CONTROLLER_BUTTON_DPAD_LEFT});  // round to the end of the top row: P
+  type({SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+        SDL_CONTROLLER_BUTTON_DPAD_RIGHT});                                 // p, then round to a
+  type({SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT});  // R, a typo
+  press(SDL_CONTROLLER_BUTTON_B);
+  type({SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+        SDL_CONTROLLER_BUTTON_DPAD_RIGHT});  // d
+  EXPECT_EQ(entry.entry_box().get(), "Pad");
+  press(SDL_CONTROLLER_BUTTON_START);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::RANKING));
+  EXPECT_FALSE(entry.is_pad_keyboard_shown());
   EXPECT_EQ(read_config_file("config.json").records.at("0_0_0").at(0).second, "Pad");
 
   // Back gives up the next game; unplugged, the controller is let go.

@@ -125,10 +125,20 @@ def confetti() -> Image.Image:
     colors = [(255, 80, 80), (255, 200, 40), (80, 200, 255), (120, 230, 110),
               (230, 120, 255), (255, 150, 60), (255, 255, 255)]
 
-    # The band of the "[Enter]" line below the time (z -0.6 to -0.78 on the card), kept clear:
-    # the line has no shadow and would be lost among the pieces.
+    # Kept clear: every text that the goal and name-entry screens draw over the card, with a
+    # little room (in screen units, x across, z up; the card spans x -1.3..1.3, z -0.9..0.9):
+    # the rank-in line; the instruction, the name entry and the time sentence; the notices
+    # and the "[Enter]" line, which has no shadow and would be lost among the pieces.
+    clear_zones = [(-1.15, 1.15, -0.03, 0.23), (-0.98, 0.98, -0.50, -0.02),
+                   (-0.74, 0.74, -0.86, -0.48)]
+
     def in_band(x: float, y: float, margin: float = 0.0) -> bool:
-        return 330 - margin < x < 1110 + margin and 800 - margin < y < 960 + margin
+        for left, right, bottom, top in clear_zones:
+            x0, x1 = (left + 1.3) / 2.6 * w, (right + 1.3) / 2.6 * w
+            y0, y1 = (0.9 - top) / 1.8 * h, (0.9 - bottom) / 1.8 * h
+            if x0 - margin < x < x1 + margin and y0 - margin < y < y1 + margin:
+                return True
+        return False
 
     for _ in range(26):
         color = rng.choice(colors)

@@ -283,6 +283,12 @@ void Application::dispatch_input() {
     while (SDL_PollEvent(&event)) {
       // Uncovered, moved or refocused: the window's content may need drawing again.
       if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
+      if (Gamepads::is_press(event)) {
+        note_input_source(true);
+      } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+                 event.type == SDL_MOUSEBUTTONDOWN) {
+        note_input_source(false);
+      }
       if (const auto mouse = to_mouse_event(event)) {
         int width = 0;
         int height = 0;
@@ -314,6 +320,13 @@ void Application::dispatch_input() {
       dispatch(input.value);
     }
   }
+}
+
+void Application::note_input_source(bool from_gamepad) {
+  if (from_gamepad == gamepad_in_use_) return;
+  gamepad_in_use_ = from_gamepad;
+  redraw_requested_ = true;
+  messenger_.send(from_gamepad ? "gamepad-in-use" : "keyboard-in-use");
 }
 
 void Application::dispatch_text(const std::string& utf8) {

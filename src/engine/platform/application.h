@@ -152,6 +152,11 @@ class Application {
   // The event names game controllers give (none bound until this is called); a window's
   // controllers are taken from the moment they are plugged in.
   void set_gamepad_bindings(GamepadBindings bindings);
+  const GamepadBindings& gamepad_bindings() const { return gamepad_bindings_; }
+  // Whether the player's last press came from a game controller rather than the keyboard or
+  // the mouse. When that changes, "gamepad-in-use" or "keyboard-in-use" is sent, before the
+  // press itself is translated, so a handler may rebind the controller for that very press.
+  bool gamepad_in_use() const { return gamepad_in_use_; }
   ClockObject& clock() { return clock_; }
   // Music plays one sound at a time; effects any number. Windowed runs use the real audio
   // device when one opens, headless runs the silent driver.
@@ -184,6 +189,7 @@ class Application {
   void dispatch_input();
   void dispatch(const std::string& name);
   void dispatch_text(const std::string& utf8);
+  void note_input_source(bool from_gamepad);
   void draw();
   void ready_gl_objects();
   void update_light_uniforms(const osg::Matrixd& view);
@@ -245,6 +251,7 @@ class Application {
   // An input or window event since the last frame drawn.
   bool redraw_requested_ = true;
   bool prepare_requested_ = false;
+  bool gamepad_in_use_ = false;
 };
 
 }  // namespace engine

@@ -65,6 +65,14 @@ Gamepads::~Gamepads() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+bool Gamepads::is_press(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) return true;
+  return event.type == SDL_CONTROLLERAXISMOTION &&
+         (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+          event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) &&
+         std::abs(event.caxis.value) >= PUSHED;
+}
+
 bool Gamepads::take(const SDL_Event& event, double now, std::vector<std::string>& names) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:

@@ -31,6 +31,9 @@ class Gamepads {
   Gamepads& operator=(const Gamepads&) = delete;
 
   void set_bindings(GamepadBindings bindings) { bindings_ = std::move(bindings); }
+  // Whether `event` is a controller's button pressed or its left stick pushed past the dead
+  // zone: what says the player is holding a controller.
+  static bool is_press(const SDL_Event& event);
   // Takes a controller event (plugged, unplugged, a button, an axis) at `now` seconds and
   // appends the names it gives; false for any other event.
   bool take(const SDL_Event& event, double now, std::vector<std::string>& names);

@@ -35,13 +35,17 @@ class TextEntry : public Widget {
   std::size_t cursor() const { return cursor_; }
 
   void press(const osg::Vec2d& at) override;
+  // Types `utf8` at the cursor as a keystroke would: refused whole when the line would grow
+  // wider than the entry.
+  void type(const std::string& utf8);
+  // Erases the character before the cursor, as Backspace does.
+  void erase_before();
+  // Hands the text to the command and drops the focus, as Enter does while it has the focus.
+  void accept_entry();
 
  private:
-  void type(const std::string& utf8);
-  void erase_before();
   void erase_after();
   void move_cursor(long by);
-  void accept_entry();
   void show();
 
   double width_;

@@ -155,6 +155,22 @@ std::string TextLabel::fitted(const std::string& utf8, double max_width) const {
   return kept + ELLIPSIS;
 }
 
+osg::BoundingBox TextLabel::text_bounds() const {
+  osg::BoundingBox box = text_node_->getBoundingBox();
+  if (!box.valid()) return box;
+  // The drop shadow reaches right and down by its offset of a line height.
+  if (text_node_->getBackdropType() != osgText::Text::NONE) {
+    const float offset = text_node_->getBackdropHorizontalOffset() *
+                         text_node_->getCharacterHeight();
+    box.xMax() += offset;
+    box.zMin() -= offset;
+  }
+  const osg::Vec3d at = get_pos();
+  const osg::Vec3d scale = get_scale();
+  return {float(at.x() + box.xMin() * scale.x()), 0.0f, float(at.z() + box.zMin() * scale.z()),
+          float(at.x() + box.xMax() * scale.x()), 0.0f, float(at.z() + box.zMax() * scale.z())};
+}
+
 void TextLabel::set_text_scale(double scale) {
   node_->touch();
   text_node_->setCharacterSize(float(scale));

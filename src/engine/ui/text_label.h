@@ -1,5 +1,6 @@
 #pragma once
 
+#include <osg/BoundingBox>
 #include <osg/Vec4>
 #include <osgText/Font>
 #include <osgText/Text>
@@ -29,6 +30,9 @@ class TextLabel : public NodePath {
   std::string fitted(const std::string& utf8, double max_width) const;
   static constexpr const char* ELLIPSIS = "\u2026";
   const std::string& get_text() const { return text_; }
+  // The box the drawn text (and its shadow) fills, in the units of the label's parent: x
+  // across, z up (y unused). Empty for an empty text.
+  osg::BoundingBox text_bounds() const;
   // Height of one line in the layer's units.
   void set_text_scale(double scale);
   void set_text_color(const osg::Vec4& color);

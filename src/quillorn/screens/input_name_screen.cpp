@@ -1,5 +1,8 @@
 #include "quillorn/screens/input_name_screen.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/ui/utf8.h"
 
 namespace quillorn {
@@ -12,6 +15,37 @@ constexpr const char* LENGTH_NOTICE = "※ 15 文字以内で入力してくだ�
 constexpr double ENTRY_WIDTH = 14;
 constexpr double ENTRY_SCALE = 0.1;
 
+// The on-screen keyboard for a controller: letters, digits and a few symbols, then a space,
+// erase and accept. Japanese cannot be typed here, as the notice says.
+const char* const SPACE_KEY = "空白";
+const char* const ERASE_KEY = "削除";
+const char* const ACCEPT_KEY = "決定";
+std::vector<std::vector<std::string>> pad_keys() {
+  const auto split = [](const std::string& ascii) {
+    std::vector<std::string> keys;
+    for (const char c : ascii) keys.emplace_back(1, c);
+    return keys;
+  };
+  std::vector<std::vector<std::string>> rows{split("ABCDEFGHIJKLMNOP"), split("QRSTUVWXYZ012345"),
+                                             split("abcdefghijklmnop"), split("qrstuvwxyz6789-_"),
+                                             split(".,!?&'+@#()/:")};
+  rows.back().insert(rows.back().end(), {SPACE_KEY, ERASE_KEY, ACCEPT_KEY});
+  return rows;
+}
+// Between the credit panel in the top-right corner (down to z 0.77) and the rank-in line
+// (up to z 0.18), with the hint line at its foot.
+constexpr engine::OnScreenKeyboard::Layout PAD_KEYBOARD{0.13, 0.082, 0.055, 0.07};
+constexpr double PAD_KEYBOARD_Z = 0.51;
+const char* const PAD_HINT = "[A] 入力　[B] 削除　[START] 決定";
+
+// The controller's keys while the on-screen keyboard shows.
+engine::GamepadBindings pad_keyboard_bindings() {
+  using enum engine::GamepadControl;
+  return {{dpad_up, "pad_up"},       {dpad_down, "pad_down"}, {dpad_left, "pad_left"},
+          {dpad_right, "pad_right"}, {a, "pad_type"},         {b, "pad_erase"},
+          {x, "pad_erase"},          {start, "enter"}};
+}
+
 }  // namespace
 
 InputNameScreen::InputNameScreen(engine::Application& base)
@@ -19,6 +53,7 @@ InputNameScreen::InputNameScreen(engine::Application& base)
   _place_image();
   _place_labels();
   _place_entry_box();
+  _place_pad_keyboard();
   engine::NodePath::stash();
 }
 
@@ -42,6 +77,19 @@ void InputNameScreen::_place_entry_box() {
   _entry_box->set_focus(true);
 }
 
+void InputNameScreen::_place_pad_keyboard() {
+  _pad_keyboard = &add<engine::OnScreenKeyboard>(*this, "pad_keyboard", _base.default_font(),
+                                                 pad_keys(), PAD_KEYBOARD);
+  _pad_keyboard->set_pos(0, 0, PAD_KEYBOARD_Z);
+  engine::TextLabel& hint = add<engine::TextLabel>(*_pad_keyboard, "hint", _base.default_font());
+  hint.set_text(PAD_HINT);
+  hint.set_text_scale(0.05);
+  hint.set_text_color(osg::Vec4(0.9f, 0.9f, 0.9f, 1));
+  hint.set_align(engine::TextAlign::center);
+  hint.set_pos(0, 0, -_pad_keyboard->half_height() - PAD_KEYBOARD.footer + 0.02);
+  _pad_keyboard->hide();
+}
+
 void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_pressed) {
   _callback = std::move(on_enter_pressed);
   _info_label->set_text(LENGTH_NOTICE);
@@ -49,7 +97,52 @@ void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_p
   _entry_box->enter_text("");
   _entry_box->set_focus(true);
   _entry_box->set_command([this](const std::string& name) { _on_entered(name); });
+  // The keyboard follows the player's hands: shown while a controller is in use.
+  _pad_keyboard->reset();
+  _base.messenger().accept(this, "gamepad-in-use", [this] { _show_pad_keyboard(true); });
+  _base.messenger().accept(this, "keyboard-in-use", [this] { _show_pad_keyboard(false); });
+  _show_pad_keyboard(_base.gamepad_in_use());
   engine::NodePath::unstash();
+}
+
+void InputNameScreen::_show_pad_keyboard(bool show) {
+  if (show == is_pad_keyboard_shown()) return;
+  engine::Messenger& messenger = _base.messenger();
+  static constexpr const char* MOVES[] = {"pad_up", "pad_down", "pad_left", "pad_right"};
+  if (!show) {
+    _base.set_gamepad_bindings(*std::exchange(_pad_bindings_saved, std::nullopt));
+    for (const char* move : MOVES) {
+      messenger.ignore(this, move);
+      messenger.ignore(this, std::string(move) + "-repeat");
+    }
+    messenger.ignore(this, "pad_type");
+    messenger.ignore(this, "pad_erase");
+    _pad_keyboard->hide();
+    return;
+  }
+  _pad_bindings_saved = _base.gamepad_bindings();
+  _base.set_gamepad_bindings(pad_keyboard_bindings());
+  const std::pair<int, int> steps[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    const auto move = [this, step = steps[i]] { _pad_keyboard->move(step.first, step.second); };
+    messenger.accept(this, MOVES[i], move);
+    messenger.accept(this, std::string(MOVES[i]) + "-repeat", move);
+  }
+  messenger.accept(this, "pad_type", [this] { _type_selected_key(); });
+  messenger.accept(this, "pad_erase", [this] { _entry_box->erase_before(); });
+  _pad_keyboard->show();
+}
+
+void InputNameScreen::_type_selected_key() {
+  const std::string& key = _pad_keyboard->selected();
+  if (key == ERASE_KEY) {
+    _entry_box->erase_before();
+  } else if (key == ACCEPT_KEY) {
+    // The same check as Enter, which also takes the focus back after a refusal.
+    if (_entry_box->has_focus()) _entry_box->accept_entry();
+  } else {
+    _entry_box->type(key == SPACE_KEY ? " " : key);
+  }
 }
 
 void InputNameScreen::_on_entered(const std::string& name) {
@@ -60,6 +153,10 @@ void InputNameScreen::_on_entered(const std::string& name) {
     _entry_box->set_focus(true);
     return;
   }
+  // The controller gets its usual keys back before the screen is left.
+  _show_pad_keyboard(false);
+  _base.messenger().ignore(this, "gamepad-in-use");
+  _base.messenger().ignore(this, "keyboard-in-use");
   _callback(name);
 }
 

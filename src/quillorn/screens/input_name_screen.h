@@ -2,12 +2,16 @@
 
 // Asks for the player's name after a time among the three best: a one-line entry with the
 // keyboard focus and a notice line that turns into the error line for a name that is empty
-// or longer than 15 characters.
+// or longer than 15 characters. While the player holds a controller, an on-screen keyboard
+// types with it: the D-pad or stick moves, A types, B or X erases, Start accepts as Enter.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/platform/application.h"
+#include "engine/platform/gamepads.h"
+#include "engine/ui/on_screen_keyboard.h"
 #include "engine/ui/text_entry.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
@@ -26,16 +30,26 @@ class InputNameScreen : public ScreenNodePath {
 
   const engine::TextLabel& info_label() const { return *_info_label; }
   engine::TextEntry& entry_box() const { return *_entry_box; }
+  const engine::OnScreenKeyboard& pad_keyboard() const { return *_pad_keyboard; }
+  bool is_pad_keyboard_shown() const { return _pad_bindings_saved.has_value(); }
 
  private:
   void _place_image();
   void _place_labels();
   void _place_entry_box();
+  void _place_pad_keyboard();
   void _on_entered(const std::string& name);
+  // Shows the on-screen keyboard and gives the controller its keys, or hides it and gives
+  // the controller back what it did before.
+  void _show_pad_keyboard(bool show);
+  void _type_selected_key();
 
   engine::TextLabel* _info_label = nullptr;
   engine::TextEntry* _entry_box = nullptr;
+  engine::OnScreenKeyboard* _pad_keyboard = nullptr;
   std::function<void(const std::string&)> _callback;
+  // The controller's bindings while the on-screen keyboard has them.
+  std::optional<engine::GamepadBindings> _pad_bindings_saved;
 };
 
 }  // namespace quillorn

@@ -16,6 +16,16 @@ void ScreenNodePath::stash() {
   engine::NodePath::stash();
 }
 
+std::vector<const engine::TextLabel*> ScreenNodePath::labels() const {
+  std::vector<const engine::TextLabel*> found;
+  for (const auto& element : _elements) {
+    if (const auto* label = dynamic_cast<const engine::TextLabel*>(element.get())) {
+      found.push_back(label);
+    }
+  }
+  return found;
+}
+
 engine::TextLabel& ScreenNodePath::add_label(const LabelLayout& layout) {
   auto& label = add<engine::TextLabel>(*this, "label", _base.default_font());
   label.set_text(layout.text);

@@ -46,6 +46,8 @@ class ScreenNodePath : public engine::NodePath {
 
   // Removes the application's handlers for the screen's events, then hides the screen.
   void stash();
+  // The screen's text labels, in the order they were built.
+  std::vector<const engine::TextLabel*> labels() const;
 
  protected:
   // A label built on the screen, drawn over everything built before it.

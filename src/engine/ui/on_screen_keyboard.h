@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <osgText/Font>
+#include <string>
+#include <vector>
+
+#include "engine/scene/node_path.h"
+#include "engine/ui/text_label.h"
+
+namespace engine {
+
+// A grid of keys drawn on a 2D layer, one of them selected, for typing with a controller: the
+// owner moves the selection and reads which key it is on. It takes no input of its own.
+class OnScreenKeyboard : public NodePath {
+ public:
+  struct Layout {
+    double key_width;   // one cell, in the layer's units
+    double key_height;  // one row
+    double text_scale;
+    double footer = 0;  // room below the keys, inside the panel, for the owner's own line
+  };
+  // A keyboard named `name` below `parent`, centred on its origin, with `rows` of key labels
+  // (rows may differ in length; the first row is the top one; at least one key), drawn in `font`
+  // (may be null).
+  OnScreenKeyboard(const NodePath& parent, const std::string& name, osgText::Font* font,
+                   std::vector<std::vector<std::string>> rows, const Layout& layout);
+
+  // Moves the selection by whole keys, wrapping round at the edges; a shorter row takes the
+  // selection to its last key.
+  void move(int columns, int rows);
+  // The label of the selected key.
+  const std::string& selected() const { return rows_[row_][column_]; }
+  int selected_row() const { return row_; }
+  int selected_column() const { return column_; }
+  // Selects the first key of the top row.
+  void reset();
+  // Half the keys' extent (width, height) around the origin, in the layer's units; the
+  // footer lies below that.
+  double half_width() const;
+  double half_height() const;
+
+ private:
+  void show_selection();
+
+  std::vector<std::vector<std::string>> rows_;
+  Layout layout_;
+  std::vector<std::vector<std::unique_ptr<TextLabel>>> labels_;
+  NodePath highlight_;
+  int row_ = 0;
+  int column_ = 0;
+};
+
+}  // namespace engine

@@ -19,11 +19,10 @@ TEST(OnScreenKeyboard, TheSelectionMovesRoundAndOntoShorterRows) {
     int rows;
     const char* selected;
   };
+  // The empty row is left out; from the top row's last key, down goes to the shorter row's last.
   const std::vector<Step> steps{
-      {0, 0, "a"}, {-1, 0, "d"}, {1, 0, "a"},  {3, 0, "d"}, {0, 1, "f"},  // the empty row is left
-                                                                          // out; the last key of
-                                                                          // the shorter row
-      {0, 1, "b"}, {1, 0, "c"},  {0, -1, "f"}, {1, 0, "e"}, {0, -1, "a"}, {-1, 0, "d"},
+      {0, 0, "a"}, {-1, 0, "d"}, {1, 0, "a"}, {3, 0, "d"},  {0, 1, "f"},  {0, 1, "b"},
+      {1, 0, "c"}, {0, -1, "f"}, {1, 0, "e"}, {0, -1, "a"}, {-1, 0, "d"},
   };
   for (const Step& step : steps) {
     keyboard.move(step.columns, step.rows);

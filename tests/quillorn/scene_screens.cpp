@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-#include <vector>
-
 #include <osg/Image>
 #include <osgDB/ReadFile>
+#include <string>
+#include <vector>
 
 #include "quillorn/screens/credit_panel.h"
 #include "quillorn/screens/input_name_screen.h"
@@ -92,8 +91,8 @@ TEST(Confetti, ClearOfEveryTextOverThem) {
     osg::BoundingBox box;
   };
   std::vector<Box> boxes{{"the name entry", entry}};
-  for (const ScreenNodePath* screen : {static_cast<ScreenNodePath*>(&finished),
-                                       static_cast<ScreenNodePath*>(&input_name)}) {
+  for (const ScreenNodePath* screen :
+       {static_cast<ScreenNodePath*>(&finished), static_cast<ScreenNodePath*>(&input_name)}) {
     for (const engine::TextLabel* label : screen->labels()) {
       boxes.push_back({label->get_text(), label->text_bounds()});
     }

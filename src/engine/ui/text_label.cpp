@@ -160,8 +160,8 @@ osg::BoundingBox TextLabel::text_bounds() const {
   if (!box.valid()) return box;
   // The drop shadow reaches right and down by its offset of a line height.
   if (text_node_->getBackdropType() != osgText::Text::NONE) {
-    const float offset = text_node_->getBackdropHorizontalOffset() *
-                         text_node_->getCharacterHeight();
+    const float offset =
+        text_node_->getBackdropHorizontalOffset() * text_node_->getCharacterHeight();
     box.xMax() += offset;
     box.zMin() -= offset;
   }

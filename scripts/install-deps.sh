@@ -20,6 +20,7 @@ PLAY=(
 TEST=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils
+  pulseaudio pulseaudio-utils
 )
 # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies; the rest check it and
 # play it under Xvfb, and check the sources' format.
@@ -28,7 +29,7 @@ PACKAGE=(
   clang-format
 )
 DEV=(
-  python3 python3-pil python3-numpy lame
+  python3 python3-pil python3-numpy python3-scipy lame
   valgrind clang-format
 )
 

@@ -10,9 +10,81 @@ import wave
 from pathlib import Path
 
 import numpy as np
+from scipy.signal import lfilter
 
 RATE = 44100
-PEAK = 0.89  # about -1 dBFS, headroom for the encoder
+
+# One loudness for everything heard in a game. What a player hears of a file is its integrated
+# loudness plus 20 log10 of the sound's volume factor in the game's sound table; every piece of
+# music is heard at MUSIC_LUFS, the jingles and effects at their offset above it. At base
+# volume 100 every factor plays as 1.0, and the loudest music and the loudest effect together
+# stay below full scale (each file's peak is checked against HEADROOM).
+MUSIC_LUFS = -22.0
+OFFSET_LU = {"music": 0.0, "jingle": 2.0, "effect": 0.0}
+HEADROOM = 0.48
+# The volume factors of the game's sound table, by file.
+VOLUME_SCALE = {
+    "gambaro_no_theme.mp3": 1.0, "Clav_Dungeon.mp3": 1.5, "kodoku_na_seigi.mp3": 1.5,
+    "maou_bgm_cyber13.mp3": 1.0, "eiko_no_fanfare.mp3": 2.5, "maou_se_jingle01.mp3": 1.0,
+    "maou_se_sound_footstep02.mp3": 2.0, "maou_se_onepoint16.mp3": 1.0,
+    "maou_se_onepoint15.mp3": 1.0, "maou_se_system46.mp3": 0.5,
+}
+KIND = {"eiko_no_fanfare.mp3": "jingle", "maou_se_jingle01.mp3": "jingle",
+        "maou_se_onepoint16.mp3": "jingle"}
+
+
+def k_weighted(samples):
+    """The K-weighting of loudness meters: a high shelf of about +4 dB above 1.5 kHz, then a
+    high pass at about 38 Hz, as biquads for RATE."""
+    def shelf():
+        f0, gain_db, q = 1681.974450955533, 3.999843853973347, 0.7071752369554196
+        a = 10 ** (gain_db / 40)
+        w0 = 2 * np.pi * f0 / RATE
+        alpha = np.sin(w0) / (2 * q)
+        cos = np.cos(w0)
+        b = [a * ((a + 1) + (a - 1) * cos + 2 * np.sqrt(a) * alpha),
+             -2 * a * ((a - 1) + (a + 1) * cos),
+             a * ((a + 1) + (a - 1) * cos - 2 * np.sqrt(a) * alpha)]
+        den = [(a + 1) - (a - 1) * cos + 2 * np.sqrt(a) * alpha,
+               2 * ((a - 1) - (a + 1) * cos),
+               (a + 1) - (a - 1) * cos - 2 * np.sqrt(a) * alpha]
+        return b, den
+
+    def highpass():
+        f0, q = 38.13547087602444, 0.5003270373238773
+        w0 = 2 * np.pi * f0 / RATE
+        alpha = np.sin(w0) / (2 * q)
+        cos = np.cos(w0)
+        b = [(1 + cos) / 2, -(1 + cos), (1 + cos) / 2]
+        den = [1 + alpha, -2 * cos, 1 - alpha]
+        return b, den
+
+    for b, den in (shelf(), highpass()):
+        samples = lfilter(b, den, samples)
+    return samples
+
+
+def loudness(samples):
+    """Integrated loudness in LUFS: K-weighted mean square over 400 ms blocks (75 % overlap),
+    gated at -70 LUFS and then 10 LU below the ungated level. A sound shorter than one block is
+    one block. The game plays a mono file on both channels."""
+    weighted = 2 * k_weighted(samples) ** 2  # both channels
+    block, step = int(0.4 * RATE), int(0.1 * RATE)
+    if len(weighted) <= block:
+        powers = np.array([weighted.mean()])
+    else:
+        starts = range(0, len(weighted) - block + 1, step)
+        powers = np.array([weighted[i:i + block].mean() for i in starts])
+    lufs = lambda p: -0.691 + 10 * np.log10(p)  # noqa: E731
+    gated = powers[lufs(powers) > -70]
+    relative = lufs(gated.mean()) - 10
+    return lufs(gated[lufs(gated) > relative].mean())
+
+
+def file_target(name):
+    """The loudness the file itself must have to be heard at its level."""
+    kind = "music" if name in MUSIC else KIND.get(name, "effect")
+    return MUSIC_LUFS + OFFSET_LU[kind] - 20 * np.log10(VOLUME_SCALE[name])
 
 
 def midi_hz(note):
@@ -259,8 +331,27 @@ EFFECTS = {
 }
 
 
+def master(samples, name):
+    """Brought to the loudness at which the game should play it; limited where the peak would
+    leave no headroom (each limit noted by the check)."""
+    samples = samples * 10 ** ((file_target(name) - loudness(samples)) / 20)
+    peak = np.max(np.abs(samples))
+    if peak > HEADROOM * 0.97:
+        sys.exit(f"{name}: {peak:.3f} peak at its loudness, above the headroom")
+    return samples
+
+
 def encode(samples, path: Path, music: bool):
-    samples = samples / np.max(np.abs(samples)) * PEAK
+    samples = master(samples, path.name)
+    # The encoder's filtering and its padding move the loudness a little: measured on the
+    # decoded file, corrected once.
+    lame(samples, path, music)
+    samples = samples * 10 ** ((file_target(path.name) - loudness(decode(path))) / 20)
+    lame(samples, path, music)
+    check(path, music)
+
+
+def lame(samples, path: Path, music: bool):
     pcm = (samples * 32767).astype("<i2")
     with tempfile.TemporaryDirectory() as tmp:
         wav = Path(tmp) / "in.wav"
@@ -272,7 +363,6 @@ def encode(samples, path: Path, music: bool):
         bitrate = "112" if music else "96"
         subprocess.run(["lame", "--quiet", "-m", "m", "-b", bitrate, "--noreplaygain",
                         str(wav), str(path)], check=True)
-    check(path, music)
 
 
 def decode(path: Path):
@@ -288,17 +378,22 @@ def check(path: Path, music: bool):
     """The listening test's measurable part: levels of the decoded file."""
     data = decode(path)
     peak = np.max(np.abs(data))
-    if peak >= 0.99:
-        sys.exit(f"{path.name}: clips (peak {peak:.3f})")
+    if peak >= HEADROOM:
+        sys.exit(f"{path.name}: peak {peak:.3f}, above the headroom")
+    heard = loudness(data) + 20 * np.log10(VOLUME_SCALE[path.name])
+    print(f"{path.name}: {loudness(data):.1f} LUFS in the file, heard at {heard:.1f}, "
+          f"peak {peak:.3f}")
+    if abs(loudness(data) - file_target(path.name)) > 0.5:
+        sys.exit(f"{path.name}: heard at {heard:.1f} LUFS, not at its target")
     if music:
         seconds = len(data) / RATE
         if seconds < 30:
             sys.exit(f"{path.name}: only {seconds:.1f} s long")
         per_second = data[:int(seconds) * RATE].reshape(-1, RATE)
         rms = np.sqrt((per_second ** 2).mean(axis=1))
-        if rms.min() < 0.02:
+        if rms.min() < 0.005:
             sys.exit(f"{path.name}: silent second at {int(np.argmin(rms))} s")
-    elif np.sqrt((data ** 2).mean()) < 0.01:
+    elif np.sqrt((data ** 2).mean()) < 0.003:
         sys.exit(f"{path.name}: too quiet")
 
 

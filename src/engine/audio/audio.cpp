@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "engine/assets/loader.h"
 
@@ -32,7 +33,12 @@ struct AudioSound::Impl {
   // music stream).
   std::shared_ptr<Impl*> current_music;
   std::string relative;
+  std::string path;  // the file it was read from; empty when none was found
   std::shared_ptr<AudioManager::Observer> observer;
+  // Whether the mixer is open: not while a lost device is being looked for again.
+  std::shared_ptr<const bool> mixing;
+
+  bool live() const { return mixing && *mixing; }
 
   void notify(AudioManager::Call call) const {
     if (observer && *observer) (*observer)(call, relative);
@@ -41,20 +47,33 @@ struct AudioSound::Impl {
   bool is_current() const { return current_music && *current_music == this; }
 
   ~Impl() {
-    if (music) {
-      if (is_current()) *current_music = nullptr;
-      Mix_FreeMusic(music);
-    }
+    if (music && is_current()) *current_music = nullptr;
+    release();
+  }
+
+  void release() {
+    if (music) Mix_FreeMusic(std::exchange(music, nullptr));
     if (chunk) {
-      if (owns_channel()) Mix_HaltChannel(channel);
-      Mix_FreeChunk(chunk);
+      if (live() && owns_channel()) Mix_HaltChannel(channel);
+      Mix_FreeChunk(std::exchange(chunk, nullptr));
     }
+    channel = -1;
+  }
+
+  void load(AudioManager::Kind kind) {
+    if (kind == AudioManager::Kind::music) {
+      music = Mix_LoadMUS(path.c_str());
+    } else {
+      chunk = Mix_LoadWAV(path.c_str());
+    }
+    if (chunk) Mix_VolumeChunk(chunk, mixer_volume(volume));
   }
 
   bool loaded() const { return music || chunk; }
   bool owns_channel() const { return channel >= 0 && Mix_GetChunk(channel) == chunk; }
 
   bool is_playing() const {
+    if (!live()) return music && is_current();
     if (music) return is_current() && Mix_PlayingMusic();
     if (chunk) return owns_channel() && Mix_Playing(channel);
     return false;
@@ -65,9 +84,10 @@ void AudioSound::play() const {
   if (!impl_) return;
   Impl& s = *impl_;
   s.notify(AudioManager::Call::play);
+  if (s.music) *s.current_music = &s;  // played again if the device comes back
+  if (!s.live()) return;
   if (s.music) {
     Mix_HaltMusic();
-    *s.current_music = &s;
     Mix_VolumeMusic(mixer_volume(s.volume));
     Mix_PlayMusic(s.music, s.loop ? -1 : 0);
   } else if (s.chunk) {
@@ -81,8 +101,10 @@ void AudioSound::stop() const {
   Impl& s = *impl_;
   s.notify(AudioManager::Call::stop);
   if (s.music && s.is_current()) {
-    Mix_HaltMusic();
     *s.current_music = nullptr;
+    if (s.live()) Mix_HaltMusic();
+  } else if (!s.live()) {
+    return;
   } else if (s.chunk && s.owns_channel()) {
     Mix_HaltChannel(s.channel);
   }
@@ -98,6 +120,7 @@ void AudioSound::set_volume(double volume) const {
   if (!impl_) return;
   Impl& s = *impl_;
   s.volume = volume;
+  if (!s.live()) return;
   if (s.music && s.is_current()) Mix_VolumeMusic(mixer_volume(volume));
   if (s.chunk) Mix_VolumeChunk(s.chunk, mixer_volume(volume));
 }
@@ -109,13 +132,18 @@ AudioSound::Status AudioSound::status() const {
   return impl_->is_playing() ? Status::playing : Status::ready;
 }
 
+bool AudioDevice::open_mixer_on_real_device() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  subsystem_ = true;
+  if (open_mixer()) return true;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
+  return false;
+}
+
 void AudioDevice::open(bool prefer_real_device) {
   if (open_) return;
-  if (prefer_real_device && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    subsystem_ = true;
-    open_ = open_mixer();
-    if (!open_) SDL_QuitSubSystem(SDL_INIT_AUDIO), subsystem_ = false;
-  }
+  if (prefer_real_device) real_ = open_ = open_mixer_on_real_device();
   if (!open_) {
     if (prefer_real_device) {
       std::cerr << "quillorn: no audio device could be opened (" << SDL_GetError()
@@ -133,13 +161,40 @@ void AudioDevice::open(bool prefer_real_device) {
     Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(CHANNELS);
   }
+  *mixing_ = open_;
+}
+
+void AudioDevice::lost() {
+  if (real_ && open_) lost_ = true;
+}
+
+bool AudioDevice::reopen(double now) {
+  if (!lost_ || now < next_try_) return false;
+  next_try_ = now + RETRY;
+  // The old device is closed whole, and the driver started again, so that it looks for its
+  // server or device anew.
+  if (*mixing_) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    *mixing_ = false;
+  }
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
+  if (!open_mixer_on_real_device()) return false;
+  Mix_AllocateChannels(CHANNELS);
+  *mixing_ = true;
+  lost_ = false;
+  return true;
 }
 
 AudioDevice::~AudioDevice() {
   if (open_) {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    if (*mixing_) {
+      Mix_HaltMusic();
+      Mix_HaltChannel(-1);
+      Mix_CloseAudio();
+    }
     Mix_Quit();
   }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -160,13 +215,11 @@ AudioSound AudioManager::get_sound(const Loader& loader, const std::string& rela
   impl->current_music = current_music_;
   impl->relative = relative;
   impl->observer = observer_;
+  impl->mixing = device_.mixing();
   if (device_.is_open()) {
     if (const auto path = loader.find(relative)) {
-      if (kind_ == Kind::music) {
-        impl->music = Mix_LoadMUS(path->c_str());
-      } else {
-        impl->chunk = Mix_LoadWAV(path->c_str());
-      }
+      impl->path = path->string();
+      impl->load(kind_);
       if (!impl->loaded()) {
         loader.report_failure(relative, std::string("cannot be read as sound: ") + Mix_GetError());
       }
@@ -181,8 +234,22 @@ void AudioManager::stop_all_sounds() {
 }
 
 void AudioManager::update() {
-  // Music that played to its end no longer counts as this manager's current sound.
+  // Music that played to its end no longer counts as this manager's current sound; music cut
+  // off by a lost device still does, to be played again when it comes back.
+  if (device_.is_lost()) return;
   if (*current_music_ && !Mix_PlayingMusic()) *current_music_ = nullptr;
+}
+
+void AudioManager::reload() {
+  AudioSound::Impl* const playing = *current_music_;
+  for (const auto& sound : sounds_) {
+    sound->release();
+    if (!sound->path.empty()) sound->load(kind_);
+  }
+  if (playing && playing->music && playing->live()) {
+    Mix_VolumeMusic(mixer_volume(playing->volume));
+    Mix_PlayMusic(playing->music, playing->loop ? -1 : 0);
+  }
 }
 
 }  // namespace engine

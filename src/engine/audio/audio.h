@@ -24,9 +24,28 @@ class AudioDevice {
   // Sounds can be loaded and mixed (on a real or the silent driver).
   bool is_open() const { return open_; }
 
+  // The real device went away (unplugged, its sound server stopped): the game goes on
+  // silently until reopen() finds a device again.
+  void lost();
+  bool is_lost() const { return lost_; }
+  // While the device is lost, at most once every RETRY seconds of `now`: closes what is left
+  // of the old device and opens the real one afresh. True when that succeeded; the sounds
+  // must then be loaded again (AudioManager::reload).
+  bool reopen(double now);
+  static constexpr double RETRY = 1.0;
+  // Shared with the sounds: whether the mixer is open (false from a failed reopen to the
+  // next good one).
+  std::shared_ptr<const bool> mixing() const { return mixing_; }
+
  private:
+  bool open_mixer_on_real_device();
+
   bool open_ = false;
   bool subsystem_ = false;
+  bool real_ = false;  // on a real device, not the silent driver
+  bool lost_ = false;
+  double next_try_ = 0;
+  std::shared_ptr<bool> mixing_ = std::make_shared<bool>(false);
 };
 
 // One loaded sound. Copies share it. A sound that could not be loaded is silent: playing,
@@ -75,6 +94,9 @@ class AudioManager {
   void set_observer(Observer observer) { *observer_ = std::move(observer); }
   // Once per frame: notices sounds that have finished.
   void update();
+  // After the device was reopened: every sound read again from its file, at its volume, and
+  // the music that was playing started again from its beginning.
+  void reload();
 
  private:
   Kind kind_;

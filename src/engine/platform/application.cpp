@@ -238,6 +238,11 @@ void Application::step_frame() {
     if (prepare_requested_) ready_gl_objects();
     draw();
   }
+  // Sound that went away comes back when a device can be opened again.
+  if (audio_device_.reopen(static_cast<double>(SDL_GetTicks64()) / 1000.0)) {
+    music_manager_.reload();
+    sfx_manager_.reload();
+  }
   music_manager_.update();
   sfx_manager_.update();
 }
@@ -283,6 +288,7 @@ void Application::dispatch_input() {
     while (SDL_PollEvent(&event)) {
       // Uncovered, moved or refocused: the window's content may need drawing again.
       if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
+      if (event.type == SDL_AUDIODEVICEREMOVED && !event.adevice.iscapture) audio_device_.lost();
       if (Gamepads::is_press(event)) {
         note_input_source(true);
       } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||

@@ -41,11 +41,39 @@ expect "existing folder" "$t/h5/.local/share/quillorn" HOME="$t/h5"
 [ "$(stat -c %a "$t/h5/.local/share/quillorn")" = 755 ] && [ "$(cat "$t/h5/.local/share/quillorn/config.json")" = '{}' ] ||
   { echo "FAIL: an existing folder was changed"; failures=$((failures + 1)); }
 
-# A data folder that cannot be made stops the launcher with a message, not the game elsewhere.
+# A data folder that cannot be made stops the launcher with a message of the game's, not the
+# game elsewhere; so does a HOME that is not set.
 mkdir -p "$t/h6/.local/share" && touch "$t/h6/.local/share/quillorn"
-if out=$(cd "$t/elsewhere" && env -i PATH="$t/bin:/usr/bin:/bin" HOME="$t/h6" quillorn 2>&1); then
-  echo "FAIL: started with a file in the folder's place: $out"
-  failures=$((failures + 1))
-fi
+refuses() {  # refuses NAME ENV...
+  local name=$1 out
+  shift
+  if out=$(cd "$t/elsewhere" && env -i PATH="$t/bin:/usr/bin:/bin" "$@" quillorn 2>&1); then
+    echo "FAIL $name: started: $out"
+    failures=$((failures + 1))
+  elif [ "$(printf '%s\n' "$out" | wc -l)" != 1 ] || [ "${out#quillorn: }" = "$out" ]; then
+    echo "FAIL $name: not one line of the game's own: $out"
+    failures=$((failures + 1))
+  fi
+}
+refuses "a file in the folder's place" HOME="$t/h6"
+refuses "HOME unset"
+
+# Started however a player or a desktop may start it: by a relative path, by sh, through a
+# link reached by a relative path, from the launcher's own folder.
+ways() {  # ways NAME FOLDER COMMAND...
+  local name=$1 from=$2 got
+  shift 2
+  got=$(cd "$from" && env -i PATH=/usr/bin:/bin HOME="$t/h7" "$@") || got="exit $?"
+  if [ "$got" != "$t/h7/.local/share/quillorn" ]; then
+    echo "FAIL $name: started in '$got'"
+    failures=$((failures + 1))
+  fi
+}
+ways "./quillorn in its folder" "$root/$gamesdir" ./quillorn
+ways "sh quillorn in its folder" "$root/$gamesdir" sh quillorn
+ways "a relative path" "$root" "$gamesdir/quillorn"
+ways "a link by a relative path" "$t" bin/quillorn
+ways "sh and a link" "$t/bin" sh quillorn
+ways "an absolute path" / "$root/$gamesdir/quillorn"
 
 exit "$failures"

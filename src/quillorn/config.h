@@ -81,8 +81,11 @@ enum class WriteResult {
 // link is followed to the file it names, which is written, existing or not. Where no
 // temporary file can be made but the file itself may be written, it is rewritten in place.
 // With `keep_old` (the file could not be read), the file there is kept first, or nothing is
-// written.
+// written. A rewrite keeps the old file's owner and group where the writer may set them, and
+// its mode with read and write for its owner always. `written_to`, when given, receives the
+// file the link chain ends at (the path itself when it is no link). After a write, the
+// temporary files that a killed writer left beside it are removed.
 WriteResult write_config_file(const Config& config, const std::filesystem::path& path,
-                              bool keep_old = false);
+                              bool keep_old = false, std::filesystem::path* written_to = nullptr);
 
 }  // namespace quillorn

@@ -4,9 +4,12 @@
 // bounded nesting. Anything else gives the fallback record.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -374,6 +377,75 @@ WriteResult write_in_place(int fd, const std::string& text) {
   return written ? WriteResult::written : WriteResult::failed;
 }
 
+// The temporary name of a write of `target`: a dot, the file's name, a dot and six letters or
+// digits (mkostemp's).
+std::string temporary_pattern(const fs::path& target) {
+  // Built piece by piece: GCC 12's optimiser warns falsely about "." + string.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  return name;
+}
+
+bool is_temporary_of(const std::string& name, const std::string& pattern) {
+  const std::size_t fixed = pattern.size() - 6;
+  if (name.size() != pattern.size() || name.compare(0, fixed, pattern, 0, fixed) != 0) return false;
+  return std::all_of(name.begin() + static_cast<long>(fixed), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A new temporary file beside `target`, locked for as long as it is open: a writer killed
+// mid-write leaves it unlocked, which is how a later write knows it for a leftover. -1 (errno
+// set) when none can be made.
+int make_locked_temporary(const fs::path& folder, const fs::path& target, std::string& temp) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    temp = (folder / temporary_pattern(target)).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Between its making and its locking another game may have taken it for a leftover.
+    struct stat opened {
+    }, named{};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::lstat(temp.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+        opened.st_dev == named.st_dev) {
+      return fd;
+    }
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+// Removes the temporary files of `target` that writers killed mid-write left in `folder`: plain
+// files of this user's that no running game holds locked, never through a link.
+void remove_leftover_temporaries(const fs::path& folder, const fs::path& target) {
+  const std::string pattern = temporary_pattern(target);
+  std::error_code error;
+  int looked_at = 0;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (++looked_at > 10'000) break;  // a folder of the player's, not a crowd
+    const fs::path leftover = it->path();
+    if (!is_temporary_of(leftover.filename().string(), pattern)) continue;
+    const int fd = ::open(leftover.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(leftover.c_str(), &named) == 0 &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+      ::unlink(leftover.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+// The old file's owner and group on the new one, where this user may give them: root may, and
+// anyone may keep their own user and a group they belong to.
+bool take_owner(int fd, const struct stat& old) {
+  return ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+         ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
 }  // namespace
 
 // Do two regular files hold the same bytes? Read side by side, whatever their size.
@@ -427,9 +499,11 @@ WriteResult keep_beside(const fs::path& target, int old_fd, const fs::path& keep
   return full ? WriteResult::no_room : WriteResult::old_not_kept;
 }
 
-WriteResult write_config_file(const Config& config, const fs::path& path, bool keep_old) {
+WriteResult write_config_file(const Config& config, const fs::path& path, bool keep_old,
+                              fs::path* written_to) {
   const auto target = follow_links(path);
   if (!target) return WriteResult::failed;
+  if (written_to) *written_to = *target;
   const std::string text = serialize_config(config);
 
   // The file as it is: only a regular file with its owner's write bit is replaced, and only by
@@ -441,7 +515,8 @@ WriteResult write_config_file(const Config& config, const fs::path& path, bool k
     if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return WriteResult::left_alone;
     old_fd = ::open(target->c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (old_fd < 0) return WriteResult::failed;
-    mode = old.st_mode & 07777;
+    // The game must read its own file next time, whatever else the player allowed.
+    mode = (old.st_mode & 07777) | S_IRUSR | S_IWUSR;
   } else if (errno == ENOENT) {
     mode = ::umask(0);
     ::umask(mode);
@@ -466,24 +541,24 @@ WriteResult write_config_file(const Config& config, const fs::path& path, bool k
   // A new file of a name no one else can have taken: a planted file or link in its place
   // makes it another name, never a write through it.
   const fs::path folder = target->has_parent_path() ? target->parent_path() : ".";
-  // Built piece by piece: GCC 12's optimiser warns falsely about "." + string.
-  std::string name = ".";
-  name += target->filename().string();
-  name += ".XXXXXX";
-  std::string temp = (folder / name).string();
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  const int fd = make_locked_temporary(folder, *target, temp);
   if (fd < 0) {
     if (out_of_room(errno)) return WriteResult::no_room;
     if (old_fd < 0) return WriteResult::failed;
     const WriteResult in_place = write_in_place(old_fd, text);
     return in_place == WriteResult::written ? done : in_place;
   }
-  // Flushed to disk before the rename, so a crash leaves either the old file or the new one.
+  // Set before the mode, which a change of owner can clear.
+  if (old_fd >= 0) take_owner(fd, old);
+  // Flushed to disk before the rename, so a crash leaves either the old file or the new one;
+  // renamed while still locked, so that no other game takes it for a leftover.
   errno = 0;
   bool written = ::fchmod(fd, mode) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
   const bool full = !written && out_of_room(errno);
-  written = ::close(fd) == 0 && written;
-  if (written && ::rename(temp.c_str(), target->c_str()) == 0) {
+  written = written && ::rename(temp.c_str(), target->c_str()) == 0;
+  ::close(fd);  // flushed already: nothing of the new file waits on it
+  if (written) {
     // The rename itself lasts only once the folder is on disk.
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
       ::fsync(dir);
@@ -497,6 +572,7 @@ WriteResult write_config_file(const Config& config, const fs::path& path, bool k
         status.st_uid == ::geteuid()) {
       ::unlink(stale.c_str());
     }
+    remove_leftover_temporaries(folder, *target);
     return done;
   }
   ::unlink(temp.c_str());

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "engine/audio/audio.h"
 #include "engine/platform/application.h"
@@ -153,9 +154,8 @@ class Main : public engine::Application {
   // The settings file at start was a plain file the game could not read: it is kept beside
   // the first one the game writes.
   mutable bool _config_file_refused = false;
-  // What a save could not do is told once a run.
-  mutable bool _told_no_room = false;
-  mutable bool _told_not_kept = false;
+  // What a save could not do is told once a run, each kind of failure.
+  mutable std::set<WriteResult> _told;
   // The run's one source of maze randomness.
   EntropySeededSource _random;
   MazeMap _map;

@@ -1,6 +1,6 @@
+#include <filesystem>
 #include <iostream>
 #include <string>
-#include <utility>
 
 #include "quillorn/constants.h"
 #include "quillorn/main.h"
@@ -12,12 +12,18 @@ Config Main::_get_config() const {
 }
 
 void Main::_save_config() const {
-  // A failed write changes nothing and is not the player's concern; what the player would
-  // want to know is told once a run.
+  // The game runs on whatever became of the write; what the player would want to know is told
+  // once a run, naming the file as it is (the end of a link).
   const std::string path(CONF_FILE_PATH);
-  switch (write_config_file(_config, path, _config_file_refused)) {
+  std::filesystem::path file = path;
+  const WriteResult result = write_config_file(_config, path, _config_file_refused, &file);
+  const auto tell_once = [&](const std::string& what) {
+    if (_told.insert(result).second) std::cerr << "quillorn: " << what << '\n';
+  };
+  const std::string name = file.string();
+  switch (result) {
     case WriteResult::written_old_kept:
-      std::cerr << "quillorn: " << path << " could not be read; it is kept as " << path
+      std::cerr << "quillorn: " << name << " could not be read; it is kept as " << name
                 << ".unreadable beside the new one\n";
       _config_file_refused = false;
       break;
@@ -25,19 +31,19 @@ void Main::_save_config() const {
       _config_file_refused = false;
       break;
     case WriteResult::old_not_kept:
-      if (!std::exchange(_told_not_kept, true)) {
-        std::cerr << "quillorn: " << path << " could not be read and could not be kept as " << path
-                  << ".unreadable; the settings are not saved while it is there\n";
-      }
+      tell_once(name + " could not be read and could not be kept as " + name +
+                ".unreadable; the settings are not saved while it is there");
       break;
     case WriteResult::no_room:
-      if (!std::exchange(_told_no_room, true)) {
-        std::cerr << "quillorn: no room on the disk to save " << path
-                  << "; the file was left as it was\n";
-      }
+      tell_once("no room on the disk to save " + name + "; the file was left as it was");
       break;
     case WriteResult::left_alone:
+      tell_once(name + " is not a plain file that the game may replace (it is read-only, or a " +
+                "folder or a device); it was left as it is and the settings are not saved");
+      break;
     case WriteResult::failed:
+      tell_once("the settings could not be saved to " + name +
+                " (the folder may be missing or not writable); the game goes on without saving");
       break;
   }
 }

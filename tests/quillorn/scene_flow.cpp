@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "quillorn/helper.h"
 #include "support/main_probe.h"
@@ -250,6 +252,48 @@ TEST_F(Flow, AFileTheGameCannotReadIsKeptBesideTheFirstItWrites) {
   EXPECT_EQ(read_file("config.json.unreadable"), unreadable);
   EXPECT_EQ(read_file("config.json"), serialize_config(MainProbe::config(*app)));
   EXPECT_NE(told.find("config.json.unreadable"), std::string::npos) << told;
+}
+
+// A save that fails is told once a run, naming the file as it is; the game goes on.
+TEST_F(Flow, ASaveThatFailsIsToldOnceNamingTheFile) {
+  namespace fs = std::filesystem;
+  const auto save_twice = [this] {
+    testing::internal::CaptureStderr();
+    for (int game = 0; game < 2; ++game) {
+      press("enter");  // the menu
+      press("enter");  // a game, its settings saved
+      EXPECT_EQ(scene(), GameScene::CREATING_MAP);
+      MainProbe::request_scene(*app, GameScene::TITLE);
+      app->step_frame();
+    }
+    return testing::internal::GetCapturedStderr();
+  };
+  const auto lines = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  // Left alone on purpose: the player took the write bit away.
+  start();
+  ASSERT_EQ(::chmod("config.json", 0444), 0);
+  std::string told = save_twice();
+  EXPECT_EQ(lines(told), 1) << told;
+  EXPECT_NE(told.find("quillorn: config.json is not a plain file that the game may replace"),
+            std::string::npos)
+      << told;
+  ASSERT_EQ(::chmod("config.json", 0644), 0);
+  // Behind a link, a file the game cannot read is kept under its own name, and named so.
+  fs::create_directory("sub");
+  write_file("sub/real.json", "{\"records\": ");
+  fs::remove("config.json");
+  fs::create_symlink("sub/real.json", "config.json");
+  app.reset();
+  app = std::make_unique<Main>(engine::WindowMode::headless);
+  app->step_frame();
+  told = save_twice();
+  EXPECT_EQ(read_file("sub/real.json.unreadable"), "{\"records\": ");
+  EXPECT_NE(told.find("it is kept as sub/real.json.unreadable"), std::string::npos) << told;
+  EXPECT_EQ(told.find("config.json.unreadable"), std::string::npos) << told;
+  fs::remove("config.json");
+  fs::remove_all("sub");
 }
 
 TEST_F(Flow, AGivenUpGameNeverOffersNameEntry) {

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <random>
+#include <utility>
 
 #include "quillorn/config.h"
 #include "support/temp_dir.h"
@@ -332,6 +335,7 @@ TEST(ConfigFile, HostileAndUnluckyFolders) {
   Config changed = Config::fallback();
   changed.bgm_volume = 77;
   const std::string text = serialize_config(changed);
+  int held = -1;  // a running game's lock on its temporary file
   const std::vector<Case> cases = {
       {"a FIFO", false,
        [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "config.json").c_str(), 0644), 0); },
@@ -377,6 +381,9 @@ TEST(ConfigFile, HostileAndUnluckyFolders) {
        },
        WriteResult::written,
        [&](const fs::path& d) {
+         fs::path written_to;
+         write_config_file(changed, d / "config.json", false, &written_to);
+         EXPECT_EQ(written_to, d / "sub" / "target.json") << "the file named as it is";
          EXPECT_TRUE(fs::is_symlink(d / "config.json"));
          EXPECT_EQ(read_file(d / "sub" / "target.json"), text);
          EXPECT_EQ(entries_of(d / "sub"), std::vector<std::string>{"target.json"});
@@ -399,6 +406,65 @@ TEST(ConfigFile, HostileAndUnluckyFolders) {
        }},
       {"no folder at all", false, [](const fs::path& d) { fs::remove(d); }, WriteResult::failed,
        [](const fs::path& d) { EXPECT_FALSE(fs::exists(d)); }},
+      // A killed writer leaves its temporary file; the next write removes such files of this
+      // user's, but not one a running game holds, not a link and not what only looks alike.
+      {"temporaries left by killed writers", false,
+       [&](const fs::path& d) {
+         write_file(d / "config.json", "{}");
+         write_file(d / ".config.json.AbC123", "{\n  \"map");
+         write_file(d / ".config.json.zzzzzz", std::string(100000, ' '));
+         write_file(d / "victim.txt", "victim");
+         fs::create_symlink("victim.txt", d / ".config.json.LiNk00");
+         write_file(d / ".config.json.Locked", "a running game's");
+         held = ::open((d / ".config.json.Locked").c_str(), O_RDONLY | O_CLOEXEC);
+         ASSERT_EQ(::flock(held, LOCK_EX), 0);
+         write_file(d / ".config.json.toolong1", "not ours");
+         write_file(d / "config.json.abcdef", "not ours");
+       },
+       WriteResult::written,
+       [&](const fs::path& d) {
+         ::close(std::exchange(held, -1));
+         EXPECT_EQ(entries_of(d),
+                   (std::vector<std::string>{".config.json.LiNk00", ".config.json.Locked",
+                                             ".config.json.toolong1", "config.json",
+                                             "config.json.abcdef", "victim.txt"}));
+         EXPECT_EQ(read_file(d / "victim.txt"), "victim");
+       }},
+      {"another user's temporary", true,
+       [](const fs::path& d) {
+         write_file(d / ".config.json.0ther1", "nobody's");
+         ASSERT_EQ(::chown((d / ".config.json.0ther1").c_str(), 65534, 65534), 0);
+       },
+       WriteResult::written,
+       [](const fs::path& d) { EXPECT_TRUE(fs::exists(d / ".config.json.0ther1")); }},
+      // Root saving a player's file leaves it the player's.
+      {"another user's file, written by root", true,
+       [](const fs::path& d) {
+         write_file(d / "config.json", "{}");
+         ASSERT_EQ(::chown((d / "config.json").c_str(), 65534, 65534), 0);
+         ASSERT_EQ(::chmod((d / "config.json").c_str(), 0640), 0);
+       },
+       WriteResult::written,
+       [&](const fs::path& d) {
+         struct stat status {};
+         ASSERT_EQ(::stat((d / "config.json").c_str(), &status), 0);
+         EXPECT_EQ(status.st_uid, 65534u);
+         EXPECT_EQ(status.st_gid, 65534u);
+         EXPECT_EQ(status.st_mode & 07777, 0640u);
+         EXPECT_EQ(read_file(d / "config.json"), text);
+       }},
+      // The game must read its own file next time, whatever else the player allowed.
+      {"a file only its owner may write", false,
+       [](const fs::path& d) {
+         write_file(d / "config.json", "{}");
+         ASSERT_EQ(::chmod((d / "config.json").c_str(), 0200), 0);
+       },
+       WriteResult::written,
+       [](const fs::path& d) {
+         struct stat status {};
+         ASSERT_EQ(::stat((d / "config.json").c_str(), &status), 0);
+         EXPECT_EQ(status.st_mode & 07777, 0600u);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

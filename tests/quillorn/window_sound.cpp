@@ -81,7 +81,14 @@ class WindowSound : public ::testing::Test {
   // The recording from `from` for `seconds`, waiting for the server to have it.
   Mono heard(std::size_t from, double seconds) {
     const std::size_t to = from + frames_in(seconds);
-    while (now() < to) play_for(0.05);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (now() < to) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the recording stopped";
+        return Mono(frames_in(seconds));
+      }
+      play_for(0.05);
+    }
     const Mono all = testing_support::left_channel(server.recorded());
     return Mono(all.begin() + static_cast<long>(from), all.begin() + static_cast<long>(to));
   }

@@ -129,10 +129,24 @@ namespace {
 // Started once per process and stopped at its exit, not with each Application: Mesa's
 // software renderer draws a new context on the calling thread alone once the display
 // connection it first drew on has been closed, so a second window would draw at half speed.
+bool is_set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
 void start_video() {
   static bool started = false;
   if (started) return;
+  // Wayland is asked only where a Wayland display is announced: probing for one elsewhere
+  // makes its library print a line of its own before the game can say what is wrong. A
+  // driver the user chose is left as chosen.
+  const bool x11_only = !is_set("SDL_VIDEODRIVER") && !is_set("WAYLAND_DISPLAY");
+  if (x11_only) {
+    if (!is_set("DISPLAY")) throw NoDisplayError("no graphical display was found");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (x11_only) throw NoDisplayError("no graphical display was found");
     throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
   }
   started = true;

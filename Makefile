@@ -20,7 +20,8 @@ RELEASE_CMAKE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE
   -DQUILLORN_UNITY_BUILD=OFF $(CMAKE_ARGS)
 
 .PHONY: all deps deps-test deps-package deps-dev build build-all run test bench profile assets \
-  monkey screenshots sanitize release package check-package check-source clean
+  monkey screenshots sanitize release package check-package check-reproducible check-source \
+  clean
 
 all: build
 
@@ -84,12 +85,23 @@ check-source: deps-package
 	bash scripts/check-format.sh
 	bash scripts/check-game-headers.sh
 
-# The Debian package, from the packager's build: build-release/quillorn_*.deb.
+# The Debian package, from the packager's build: build-release/quillorn_*.deb. Built the same
+# to the byte from any clone of one commit, at any time: every time it records is the last
+# commit's (SOURCE_DATE_EPOCH, which the compiler and CPack honour), file names and sort order
+# do not depend on the locale or the time zone, and the compiler maps the source folder away
+# (dpkg-buildflags' file prefix map, from the repository's root).
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+REPRODUCIBLE_ENV := SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) LC_ALL=C.UTF-8 TZ=UTC
 package: deps-package
-	$(RELEASE_ENV) $(RELEASE_CMAKE)
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target quillorn compressed_docs
+	$(REPRODUCIBLE_ENV) $(RELEASE_ENV) $(RELEASE_CMAKE)
+	$(REPRODUCIBLE_ENV) cmake --build $(RELEASE_DIR) -j $(JOBS) --target quillorn compressed_docs
 	rm -f $(RELEASE_DIR)/quillorn_*.deb
-	cd $(RELEASE_DIR) && cpack -G DEB
+	cd $(RELEASE_DIR) && $(REPRODUCIBLE_ENV) cpack -G DEB
+
+# The package built a second time, from a second clone in another folder and at another time,
+# must be the same file.
+check-reproducible: package
+	bash scripts/check-reproducible.sh $(RELEASE_DIR)
 
 # The package checked as a distribution would, then played from its files under Xvfb.
 check-package: package

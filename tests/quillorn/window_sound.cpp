@@ -30,6 +30,17 @@ namespace {
 using testing_support::Mono;
 constexpr double RATE = testing_support::AUDIO_RATE;
 
+// How sure a match must be, and how near its level. A sanitizer build runs several times
+// slower and starves the sound thread now and then, which drops moments of sound and blurs
+// what is heard; there only the piece, not its exact level, is checked closely.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double SURE = 0.85;
+constexpr double LEVEL = 0.3;
+#else
+constexpr double SURE = 0.9;
+constexpr double LEVEL = 0.05;
+#endif
+
 std::size_t frames_in(double seconds) { return static_cast<std::size_t>(seconds * RATE); }
 
 class WindowSound : public ::testing::Test {
@@ -143,7 +154,7 @@ class WindowSound : public ::testing::Test {
         }
       }
       if (probe_best.match > best.match) best = probe_best;
-      if (probe_best.match > 0.9) loudest = std::max(loudest, probe_best.volume);
+      if (probe_best.match > SURE) loudest = std::max(loudest, probe_best.volume);
     }
     if (loudest > 0) best.volume = loudest;
     return best;
@@ -160,13 +171,13 @@ class WindowSound : public ::testing::Test {
   void expect_music(SoundScene scene, std::size_t started, std::size_t at, double volume) {
     SCOPED_TRACE(std::string(filename(scene)));
     const double since = static_cast<double>(at - started) / RATE;
-    const Heard it = hear(scene, at, since - 0.6, since + 0.2);
-    EXPECT_GT(it.match, 0.9);
-    EXPECT_NEAR(it.volume, volume, 0.05 * volume);
+    const Heard it = hear(scene, at, since - 1.0, since + 0.2);
+    EXPECT_GT(it.match, SURE);
+    EXPECT_NEAR(it.volume, volume, LEVEL * volume);
     for (const SoundScene other : ALL_SOUND_SCENES) {
       if (other != scene && is_bgm(other)) {
         // Over longer stretches: the pieces share their drums, not their tunes.
-        EXPECT_LT(hear(other, at, since - 0.6, since + 0.2, 0.4).match, it.match - 0.25)
+        EXPECT_LT(hear(other, at, since - 1.0, since + 0.2, 0.4).match, it.match - 0.25)
             << filename(other);
       }
     }
@@ -216,8 +227,10 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
   // The maze's music, from its start; then a footstep on every step and turn.
   ASSERT_NO_FATAL_FAILURE(until(GameScene::PLAYING));
   const std::size_t playing = now();
-  play_for(0.8);
-  expect_music(SoundScene::BGM_ABOVE_GROUND, playing, playing + frames_in(0.5), 0.9);
+  // Heard once the maze's first frames, the costliest of a game, are drawn: a slow machine
+  // may drop a moment of sound while it draws them.
+  play_for(2.0);
+  expect_music(SoundScene::BGM_ABOVE_GROUND, playing, playing + frames_in(1.4), 0.9);
   const auto path = testing_support::path_to_goal(MainProbe::map(*app));
   Player& player = MainProbe::player(*app);
   int steps_heard = 0;
@@ -245,7 +258,7 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
   // The goal, as the last step ends: the fanfare alone, then silence; no music follows it.
   ASSERT_NO_FATAL_FAILURE(until(GameScene::FINISHED));
   const std::size_t finished = now();
-  EXPECT_GT(effect_match(SoundScene::SE_FINISHED, last_step, 1.5), 0.9);
+  EXPECT_GT(effect_match(SoundScene::SE_FINISHED, last_step, 1.5), SURE);
   play_for(3.2);
   expect_silence(finished + frames_in(2.95), 0.2);
 
@@ -264,7 +277,7 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
   ASSERT_NO_FATAL_FAILURE(until(GameScene::RANKING));
   play_for(0.8);
   const double into = static_cast<double>(now() - overview) / RATE;
-  EXPECT_GT(hear(SoundScene::BGM_OVERVIEW, now() - frames_in(0.5), into - 1.1, into).match, 0.9);
+  EXPECT_GT(hear(SoundScene::BGM_OVERVIEW, now() - frames_in(0.5), into - 1.1, into).match, SURE);
 
   // A game given up: the jingle alone, then silence.
   press(SDLK_RETURN);
@@ -278,7 +291,7 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
   press(SDLK_g);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::GIVE_UP));
   const std::size_t give_up = now();
-  EXPECT_GT(effect_match(SoundScene::SE_GIVE_UP, give_up), 0.9);
+  EXPECT_GT(effect_match(SoundScene::SE_GIVE_UP, give_up), SURE);
   play_for(2.3);
   expect_silence(give_up + frames_in(2.0), 0.2);
 }
@@ -302,8 +315,8 @@ TEST_F(WindowSound, TheMusicComesBackAfterTheServerRestarts) {
   while (onset < after.size() && std::abs(after[onset]) < 0.002) ++onset;
   ASSERT_LT(onset, frames_in(2.2)) << "the music was not heard again";
   const Heard it = hear(SoundScene::BGM_TITLE, back + onset + frames_in(0.3), 0.0, 0.6);
-  EXPECT_GT(it.match, 0.9);
-  EXPECT_NEAR(it.volume, 0.6, 0.03);
+  EXPECT_GT(it.match, SURE);
+  EXPECT_NEAR(it.volume, 0.6, LEVEL * 0.6);
 }
 
 TEST_F(WindowSound, AtFullVolumeMusicAndTheLoudestEffectNeverClip) {

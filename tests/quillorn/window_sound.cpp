@@ -104,10 +104,8 @@ class WindowSound : public ::testing::Test {
     return Mono(all.begin() + static_cast<long>(from), all.begin() + static_cast<long>(to));
   }
 
-  struct Heard {
-    double match;   // normalised correlation with the sound's decoded file
-    double volume;  // the level it plays at, from the matched stretch
-  };
+  // How surely a stretch is a sound (match), and at which level it plays (gain).
+  using Heard = testing_support::Likeness;
   // How surely the recording from `at` is `scene` played from somewhere between `from` and
   // `to` seconds into its file. Three stretches of `seconds`, 0.2 s apart, are tried and the best
   // counts, and the level of the loudest that matches: a busy machine may drop a moment of
@@ -120,20 +118,11 @@ class WindowSound : public ::testing::Test {
     const Mono recording = heard(at, 0.4 + seconds);
     const Mono coarse_recording = quartered(recording);
     const std::size_t length = frames_in(seconds);
-    const auto correlate = [](const double* probe, const double* stretch, std::size_t n) {
-      double dot = 0, probe_energy = 0, energy = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        dot += probe[i] * stretch[i];
-        probe_energy += probe[i] * probe[i];
-        energy += stretch[i] * stretch[i];
-      }
-      if (energy <= 0 || probe_energy <= 0) return Heard{0, 0};
-      return Heard{dot / std::sqrt(energy * probe_energy), dot / energy};
-    };
-    Heard best{0, 0};
+    const auto correlate = testing_support::likeness;
+    Heard best;
     double loudest = 0;  // a dropped moment only lowers a stretch's level
     for (std::size_t probe_index = 0; probe_index < 3; ++probe_index) {
-      Heard probe_best{0, 0};
+      Heard probe_best;
       const std::size_t offset = frames_in(0.2) * probe_index;
       const double shift = 0.2 * static_cast<double>(probe_index);
       const std::size_t first = frames_in(std::max(from + shift, 0.0)) / 4;
@@ -154,9 +143,9 @@ class WindowSound : public ::testing::Test {
         }
       }
       if (probe_best.match > best.match) best = probe_best;
-      if (probe_best.match > SURE) loudest = std::max(loudest, probe_best.volume);
+      if (probe_best.match > SURE) loudest = std::max(loudest, probe_best.gain);
     }
-    if (loudest > 0) best.volume = loudest;
+    if (loudest > 0) best.gain = loudest;
     return best;
   }
   static Mono quartered(const Mono& samples) {
@@ -173,7 +162,7 @@ class WindowSound : public ::testing::Test {
     const double since = static_cast<double>(at - started) / RATE;
     const Heard it = hear(scene, at, since - 1.0, since + 0.2);
     EXPECT_GT(it.match, SURE);
-    EXPECT_NEAR(it.volume, volume, LEVEL * volume);
+    EXPECT_NEAR(it.gain, volume, LEVEL * volume);
     for (const SoundScene other : ALL_SOUND_SCENES) {
       if (other != scene && is_bgm(other)) {
         // Over longer stretches: the pieces share their drums, not their tunes.
@@ -316,7 +305,7 @@ TEST_F(WindowSound, TheMusicComesBackAfterTheServerRestarts) {
   ASSERT_LT(onset, frames_in(2.2)) << "the music was not heard again";
   const Heard it = hear(SoundScene::BGM_TITLE, back + onset + frames_in(0.3), 0.0, 0.6);
   EXPECT_GT(it.match, SURE);
-  EXPECT_NEAR(it.volume, 0.6, LEVEL * 0.6);
+  EXPECT_NEAR(it.gain, 0.6, LEVEL * 0.6);
 }
 
 TEST_F(WindowSound, AtFullVolumeMusicAndTheLoudestEffectNeverClip) {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <numeric>
 #include <vector>
 
 namespace testing_support {
@@ -91,22 +90,32 @@ inline double peak(const Mono& samples) {
   return most;
 }
 
-// The best normalised correlation (-1..1) of `probe` with any stretch of `reference` that
-// starts within [from, to): how surely the probe is that part of the reference, whatever its
-// volume.
+// How alike `n` samples of a probe and of a stretch are: their normalised correlation (-1..1,
+// whatever the volume) and the gain that takes the stretch closest to the probe.
+struct Likeness {
+  double match = 0;
+  double gain = 0;
+};
+inline Likeness likeness(const double* probe, const double* stretch, std::size_t n) {
+  double dot = 0, probe_energy = 0, energy = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    dot += probe[i] * stretch[i];
+    probe_energy += probe[i] * probe[i];
+    energy += stretch[i] * stretch[i];
+  }
+  if (energy <= 0 || probe_energy <= 0) return {};
+  return {dot / std::sqrt(energy * probe_energy), dot / energy};
+}
+
+// The best normalised correlation of `probe` with any stretch of `reference` that starts
+// within [from, to): how surely the probe is that part of the reference, whatever its volume.
 inline double best_match(const Mono& probe, const Mono& reference, std::size_t from,
                          std::size_t to) {
-  const double probe_energy = std::inner_product(probe.begin(), probe.end(), probe.begin(), 0.0);
-  if (probe_energy <= 0 || reference.size() < probe.size()) return 0;
+  if (reference.size() < probe.size()) return 0;
   to = std::min(to, reference.size() - probe.size() + 1);
   double best = 0;
   for (std::size_t at = from; at < to; ++at) {
-    double dot = 0, energy = 0;
-    for (std::size_t i = 0; i < probe.size(); ++i) {
-      dot += probe[i] * reference[at + i];
-      energy += reference[at + i] * reference[at + i];
-    }
-    if (energy > 0) best = std::max(best, dot / std::sqrt(probe_energy * energy));
+    best = std::max(best, likeness(probe.data(), &reference[at], probe.size()).match);
   }
   return best;
 }

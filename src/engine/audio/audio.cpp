@@ -173,12 +173,7 @@ bool AudioDevice::reopen(double now) {
   next_try_ = now + RETRY;
   // The old device is closed whole, and the driver started again, so that it looks for its
   // server or device anew.
-  if (*mixing_) {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    *mixing_ = false;
-  }
+  close_mixer();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
   if (!open_mixer_on_real_device()) return false;
@@ -188,13 +183,17 @@ bool AudioDevice::reopen(double now) {
   return true;
 }
 
+void AudioDevice::close_mixer() {
+  if (!*mixing_) return;
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  *mixing_ = false;
+}
+
 AudioDevice::~AudioDevice() {
   if (open_) {
-    if (*mixing_) {
-      Mix_HaltMusic();
-      Mix_HaltChannel(-1);
-      Mix_CloseAudio();
-    }
+    close_mixer();
     Mix_Quit();
   }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -39,6 +39,8 @@ class AudioDevice {
 
  private:
   bool open_mixer_on_real_device();
+  // Halts and closes the mixer, if it is open.
+  void close_mixer();
 
   bool open_ = false;
   bool subsystem_ = false;

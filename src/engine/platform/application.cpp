@@ -126,14 +126,14 @@ void Application::build_scene_graph() {
 
 namespace {
 
-// Started once per process and stopped at its exit, not with each Application: Mesa's
-// software renderer draws a new context on the calling thread alone once the display
-// connection it first drew on has been closed, so a second window would draw at half speed.
 bool is_set(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
 
+// Started once per process and stopped at its exit, not with each Application: Mesa's
+// software renderer draws a new context on the calling thread alone once the display
+// connection it first drew on has been closed, so a second window would draw at half speed.
 void start_video() {
   static bool started = false;
   if (started) return;
@@ -253,7 +253,8 @@ void Application::step_frame() {
     draw();
   }
   // Sound that went away comes back when a device can be opened again.
-  if (audio_device_.reopen(static_cast<double>(SDL_GetTicks64()) / 1000.0)) {
+  if (audio_device_.is_lost() &&
+      audio_device_.reopen(static_cast<double>(SDL_GetTicks64()) / 1000.0)) {
     music_manager_.reload();
     sfx_manager_.reload();
   }

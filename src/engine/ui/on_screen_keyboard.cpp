@@ -29,38 +29,38 @@ OnScreenKeyboard::OnScreenKeyboard(const NodePath& parent, const std::string& na
   const double w = half_width();
   const double h = half_height();
   make_flat_card(*this, "panel", -w, w, -h - layout_.footer, h, PANEL);
-  const double gap_x = layout_.key_width * GAP / 2;
-  const double gap_z = layout_.key_height * GAP / 2;
+  // A key's face, less the gap to its neighbours, around (x, z).
+  const double face_x = layout_.key_width * (1 - GAP) / 2;
+  const double face_z = layout_.key_height * (1 - GAP) / 2;
+  const auto face = [&](const std::string& part, const osg::Vec2d& at, const osg::Vec4& color) {
+    return make_flat_card(*this, part, at.x() - face_x, at.x() + face_x, at.y() - face_z,
+                          at.y() + face_z, color);
+  };
   for (std::size_t r = 0; r < rows_.size(); ++r) {
-    labels_.emplace_back();
-    for (std::size_t c = 0; c < rows_[r].size(); ++c) {
-      const double x = (static_cast<double>(c) - (static_cast<double>(rows_[r].size()) - 1) / 2) *
-                       layout_.key_width;
-      const double z = h - layout_.key_height * (PADDING + 0.5 + static_cast<double>(r));
-      make_flat_card(*this, "key", x - layout_.key_width / 2 + gap_x,
-                     x + layout_.key_width / 2 - gap_x, z - layout_.key_height / 2 + gap_z,
-                     z + layout_.key_height / 2 - gap_z, KEY);
-    }
+    for (std::size_t c = 0; c < rows_[r].size(); ++c) face("key", key_centre(r, c), KEY);
   }
   // Over the keys and under their labels.
-  highlight_ = make_flat_card(*this, "selected", -layout_.key_width / 2 + gap_x,
-                              layout_.key_width / 2 - gap_x, -layout_.key_height / 2 + gap_z,
-                              layout_.key_height / 2 - gap_z, SELECTED);
+  highlight_ = face("selected", osg::Vec2d(0, 0), SELECTED);
   for (std::size_t r = 0; r < rows_.size(); ++r) {
+    labels_.emplace_back();
     for (std::size_t c = 0; c < rows_[r].size(); ++c) {
       auto label = std::make_unique<TextLabel>(*this, "label", font);
       label->set_text(rows_[r][c]);
       label->set_text_scale(layout_.text_scale);
       label->set_text_color(LABEL);
       label->set_align(TextAlign::center);
-      const double x = (static_cast<double>(c) - (static_cast<double>(rows_[r].size()) - 1) / 2) *
-                       layout_.key_width;
-      const double z = h - layout_.key_height * (PADDING + 0.5 + static_cast<double>(r));
-      label->set_pos(x, 0, z - layout_.text_scale * BASELINE);
+      const osg::Vec2d at = key_centre(r, c);
+      label->set_pos(at.x(), 0, at.y() - layout_.text_scale * BASELINE);
       labels_[r].push_back(std::move(label));
     }
   }
   show_selection();
+}
+
+osg::Vec2d OnScreenKeyboard::key_centre(std::size_t row, std::size_t column) const {
+  const double in_row = static_cast<double>(rows_[row].size());
+  return {(static_cast<double>(column) - (in_row - 1) / 2) * layout_.key_width,
+          half_height() - layout_.key_height * (PADDING + 0.5 + static_cast<double>(row))};
 }
 
 double OnScreenKeyboard::half_width() const {
@@ -92,8 +92,9 @@ void OnScreenKeyboard::reset() {
 
 void OnScreenKeyboard::show_selection() {
   if (rows_.empty()) return;
-  const TextLabel& label = *labels_[row_][column_];
-  highlight_.set_pos(label.get_pos().x(), 0, label.get_pos().z() + layout_.text_scale * BASELINE);
+  const osg::Vec2d at =
+      key_centre(static_cast<std::size_t>(row_), static_cast<std::size_t>(column_));
+  highlight_.set_pos(at.x(), 0, at.y());
   labels_[row_][column_]->set_text_color(SELECTED_LABEL);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <osg/Vec2d>
 #include <osgText/Font>
 #include <string>
 #include <vector>
@@ -31,8 +32,6 @@ class OnScreenKeyboard : public NodePath {
   void move(int columns, int rows);
   // The label of the selected key.
   const std::string& selected() const { return rows_[row_][column_]; }
-  int selected_row() const { return row_; }
-  int selected_column() const { return column_; }
   // Selects the first key of the top row.
   void reset();
   // Half the keys' extent (width, height) around the origin, in the layer's units; the
@@ -42,6 +41,8 @@ class OnScreenKeyboard : public NodePath {
 
  private:
   void show_selection();
+  // The middle of a key, relative to the keyboard's origin (x across, y holding z).
+  osg::Vec2d key_centre(std::size_t row, std::size_t column) const;
 
   std::vector<std::vector<std::string>> rows_;
   Layout layout_;

@@ -156,17 +156,18 @@ class WindowSound : public ::testing::Test {
     return out;
   }
   // `scene` heard from `at` on, started from its beginning at about the mark `started`
-  // (within the server's latency), at `volume`; and no other piece of music there.
+  // (up to a second after it, the server's latency, or 0.6 s before it, the scene's first
+  // frame, which the mark waits for), at `volume`; and no other piece of music there.
   void expect_music(SoundScene scene, std::size_t started, std::size_t at, double volume) {
     SCOPED_TRACE(std::string(filename(scene)));
     const double since = static_cast<double>(at - started) / RATE;
-    const Heard it = hear(scene, at, since - 1.0, since + 0.2);
+    const Heard it = hear(scene, at, since - 1.0, since + 0.6);
     EXPECT_GT(it.match, SURE);
     EXPECT_NEAR(it.gain, volume, LEVEL * volume);
     for (const SoundScene other : ALL_SOUND_SCENES) {
       if (other != scene && is_bgm(other)) {
         // Over longer stretches: the pieces share their drums, not their tunes.
-        EXPECT_LT(hear(other, at, since - 1.0, since + 0.2, 0.4).match, it.match - 0.25)
+        EXPECT_LT(hear(other, at, since - 1.0, since + 0.6, 0.4).match, it.match - 0.25)
             << filename(other);
       }
     }
@@ -175,14 +176,16 @@ class WindowSound : public ::testing::Test {
   void expect_silence(std::size_t at, double seconds) {
     EXPECT_LT(testing_support::rms(heard(at, seconds), 0, frames_in(seconds)), 0.001);
   }
-  // An effect's start heard within `within` seconds after `at`, over whatever else plays.
-  double effect_match(SoundScene scene, std::size_t at, double within = 0.3) {
+  // The first 80 ms of an effect's sound.
+  Mono effect_start(SoundScene scene) const {
     const Mono& file = reference.at(scene);
-    const std::size_t onset = static_cast<std::size_t>(
-        std::find_if(file.begin(), file.end(), [](double s) { return std::abs(s) > 0.01; }) -
-        file.begin());
-    const Mono probe(file.begin() + static_cast<long>(onset),
-                     file.begin() + static_cast<long>(onset + frames_in(0.08)));
+    const auto onset =
+        std::find_if(file.begin(), file.end(), [](double s) { return std::abs(s) > 0.01; });
+    return Mono(onset, onset + static_cast<long>(frames_in(0.08)));
+  }
+  // An effect's start heard within `within` seconds after `at`, over whatever else plays.
+  double effect_match(SoundScene scene, std::size_t at, double within = 0.6) {
+    const Mono probe = effect_start(scene);
     const Mono around = heard(at > frames_in(0.05) ? at - frames_in(0.05) : 0, within + 0.13);
     return testing_support::best_match(probe, around, 0, around.size());
   }
@@ -222,15 +225,21 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
   expect_music(SoundScene::BGM_ABOVE_GROUND, playing, playing + frames_in(1.4), 0.9);
   const auto path = testing_support::path_to_goal(MainProbe::map(*app));
   Player& player = MainProbe::player(*app);
-  int steps_heard = 0;
-  int steps = 0;
+  // For the walk the maze's music is turned down: its drums sound much like a footstep, and
+  // every footstep is to be heard on its own.
+  const engine::AudioSound& music = MainProbe::sound(*app, SoundScene::BGM_ABOVE_GROUND);
+  const double music_volume = music.get_volume();
+  music.set_volume(0);
+  const std::size_t walk = now();
   std::size_t last_step = 0;
+  int steps = 0;
   const auto act = [&](SDL_Keycode key) {
-    const std::size_t at = last_step = now();
+    // Each footstep heard on its own, well apart from the next.
+    play_for(0.3);
+    last_step = now();
     press(key);
     while (MainProbe::key_pressed(*app)) play_for(0.02);
     ++steps;
-    steps_heard += effect_match(SoundScene::SE_FOOTSTEP, at) > 0.5;
   };
   for (std::size_t i = 1; i < path.size(); ++i) {
     const LVector2i want{path[i].x - path[i - 1].x, path[i].y - path[i - 1].y};
@@ -239,10 +248,15 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
     }
     act(SDLK_UP);
   }
-  EXPECT_EQ(steps_heard, steps) << "a footstep on every step and turn";
-  const std::size_t no_step = now();
-  play_for(0.4);
-  EXPECT_LT(effect_match(SoundScene::SE_FOOTSTEP, no_step), 0.3) << "none without a step";
+  // Counted over the whole walk and a second after it, wherever the server's latency puts
+  // each: as many footsteps as steps and turns, none more.
+  const Mono walked = heard(walk, static_cast<double>(now() - walk) / RATE + 1.0);
+  music.set_volume(music_volume);
+  EXPECT_EQ(
+      testing_support::onsets(effect_start(SoundScene::SE_FOOTSTEP), walked, 0.8, frames_in(0.15))
+          .size(),
+      static_cast<std::size_t>(steps))
+      << "a footstep on every step and turn, and none without one";
 
   // The goal, as the last step ends: the fanfare alone, then silence; no music follows it.
   ASSERT_NO_FATAL_FAILURE(until(GameScene::FINISHED));

@@ -120,6 +120,44 @@ inline double best_match(const Mono& probe, const Mono& reference, std::size_t f
   return best;
 }
 
+// Where `probe` starts in `recording` with a match above `sure`, one place (the surest) for
+// each run of such places, places nearer than `apart` samples counting as one. Found at a
+// quarter of the rate first (a sixteenth of the cost), then sample by sample.
+inline std::vector<std::size_t> onsets(const Mono& probe, const Mono& recording, double sure,
+                                       std::size_t apart) {
+  const auto quartered = [](const Mono& samples) {
+    Mono out(samples.size() / 4);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i] = (samples[4 * i] + samples[4 * i + 1] + samples[4 * i + 2] + samples[4 * i + 3]) / 4;
+    }
+    return out;
+  };
+  std::vector<std::size_t> found;
+  if (recording.size() < probe.size() + 16) return found;
+  const Mono coarse_probe = quartered(probe);
+  const Mono coarse = quartered(recording);
+  const std::size_t last = (recording.size() - probe.size() - 8) / 4;
+  double best = 0;
+  std::size_t best_at = 0;
+  for (std::size_t lag = 0; lag < last; ++lag) {
+    // Coarse matches are a little blurred: anything near enough is looked at closely.
+    if (likeness(coarse_probe.data(), &coarse[lag], coarse_probe.size()).match < sure - 0.2) {
+      continue;
+    }
+    for (std::size_t at = lag * 4 > 8 ? lag * 4 - 8 : 0; at <= lag * 4 + 8; ++at) {
+      const double match = likeness(probe.data(), &recording[at], probe.size()).match;
+      if (match <= sure) continue;
+      if (!found.empty() && at < best_at + apart) {
+        if (match > best) found.back() = best_at = at, best = match;
+      } else {
+        found.push_back(best_at = at);
+        best = match;
+      }
+    }
+  }
+  return found;
+}
+
 // Root mean square of samples [from, from + count).
 inline double rms(const Mono& samples, std::size_t from, std::size_t count) {
   if (from >= samples.size()) return 0;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/platform/application.h"
+
 namespace quillorn {
 
 std::string cell_key(LPoint2i position) {

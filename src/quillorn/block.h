@@ -5,11 +5,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "quillorn/colored_floor.h"
 #include "quillorn/config.h"
 #include "quillorn/constants.h"
 #include "quillorn/wall.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

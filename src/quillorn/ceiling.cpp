@@ -1,5 +1,6 @@
 #include "quillorn/ceiling.h"
 
+#include "engine/platform/application.h"
 #include "quillorn/floor.h"
 
 namespace quillorn {

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "engine/platform/application.h"
 #include "engine/scene/node_path.h"
 #include "quillorn/constants.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

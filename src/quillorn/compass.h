@@ -2,8 +2,11 @@
 
 #include <string>
 
-#include "engine/platform/application.h"
 #include "engine/scene/node_path.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

@@ -7,6 +7,8 @@
 namespace quillorn {
 
 inline constexpr std::string_view PRODUCT_NAME = "Quillorn";
+// The command's name, which begins every line the game prints.
+inline constexpr std::string_view PROGRAM_NAME = "quillorn";
 inline constexpr std::string_view VERSION = "1.0.5.0";
 inline constexpr std::string_view COPYRIGHT = "Copyright (C) 2026 The Quillorn developers";
 inline constexpr std::string_view CONF_FILE_PATH = "config.json";

@@ -1,5 +1,6 @@
 #include "quillorn/floating_logo.h"
 
+#include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
 
 namespace quillorn {

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "engine/platform/application.h"
 #include "engine/scene/node_path.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

@@ -2,9 +2,12 @@
 
 #include <string>
 
-#include "engine/platform/application.h"
 #include "engine/scene/node_path.h"
 #include "quillorn/constants.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

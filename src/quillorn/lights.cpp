@@ -1,5 +1,7 @@
 #include "quillorn/lights.h"
 
+#include "engine/platform/application.h"
+
 namespace quillorn {
 
 BasicAmbientLight::BasicAmbientLight(engine::Application& base)

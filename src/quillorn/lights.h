@@ -1,7 +1,11 @@
 #pragma once
 
-#include "engine/platform/application.h"
 #include "engine/scene/lights.h"
+#include "engine/scene/node_path.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

@@ -8,7 +8,7 @@
 
 namespace quillorn {
 
-Main::Main(engine::WindowMode mode) : engine::Application(mode) {
+Main::Main(engine::WindowMode mode) : engine::Application(mode, PROGRAM_NAME) {
   _set_window();
   _set_default_font();
   _config = _get_config();

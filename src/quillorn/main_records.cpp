@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "quillorn/constants.h"
@@ -18,13 +17,13 @@ void Main::_save_config() const {
   std::filesystem::path file = path;
   const WriteResult result = write_config_file(_config, path, _config_file_refused, &file);
   const auto tell_once = [&](const std::string& what) {
-    if (_told.insert(result).second) std::cerr << "quillorn: " << what << '\n';
+    if (_told.insert(result).second) report()(what);
   };
   const std::string name = file.string();
   switch (result) {
     case WriteResult::written_old_kept:
-      std::cerr << "quillorn: " << name << " could not be read; it is kept as " << name
-                << ".unreadable beside the new one\n";
+      report()(name + " could not be read; it is kept as " + name +
+               ".unreadable beside the new one");
       _config_file_refused = false;
       break;
     case WriteResult::written:

@@ -1,5 +1,7 @@
 #include "quillorn/map_creator.h"
 
+#include "engine/platform/application.h"
+
 namespace quillorn::map_creator {
 
 MazeMap get_map(engine::Application* base, const Config& config, RandomSource& random) {

@@ -2,10 +2,14 @@
 
 #include <string>
 
-#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "quillorn/block.h"
 #include "quillorn/config.h"
 #include "quillorn/random_source.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn::map_creator {
 

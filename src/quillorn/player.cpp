@@ -1,5 +1,7 @@
 #include "quillorn/player.h"
 
+#include "engine/platform/application.h"
+
 namespace quillorn {
 
 Player::Player(engine::Application& base) : engine::NodePath("player") {

@@ -3,9 +3,12 @@
 #include <optional>
 
 #include "engine/assets/character.h"
-#include "engine/platform/application.h"
 #include "engine/scene/node_path.h"
 #include "quillorn/constants.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

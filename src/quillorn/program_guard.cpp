@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/platform/application.h"
+#include "quillorn/constants.h"
 
 namespace quillorn {
 
@@ -10,13 +11,14 @@ int run_guarded(const std::function<int()>& body, std::ostream& err) {
   try {
     return body();
   } catch (const engine::NoDisplayError& error) {
-    err << "quillorn: " << error.what() << '\n'
-        << "quillorn: the game needs a graphical display (X11 or Wayland) with OpenGL; on a "
+    err << PROGRAM_NAME << ": " << error.what() << '\n'
+        << PROGRAM_NAME
+        << ": the game needs a graphical display (X11 or Wayland) with OpenGL; on a "
            "machine without one, start it under xvfb-run.\n";
   } catch (const std::exception& error) {
-    err << "quillorn: " << error.what() << '\n';
+    err << PROGRAM_NAME << ": " << error.what() << '\n';
   } catch (...) {
-    err << "quillorn: stopped by an unknown error\n";
+    err << PROGRAM_NAME << ": stopped by an unknown error\n";
   }
   return 1;
 }

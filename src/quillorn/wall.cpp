@@ -1,5 +1,7 @@
 #include "quillorn/wall.h"
 
+#include "engine/platform/application.h"
+
 namespace quillorn {
 
 Wall::Wall(engine::Application* base, const std::string& path_name, const std::string& filename)

@@ -19,5 +19,14 @@ TEST(Browser, OnlyWebAddressesAreHandedToTheOpener) {
   for (const auto& [url, accepted] : cases) EXPECT_EQ(is_web_address(url), accepted) << url;
 }
 
+TEST(Browser, ARefusalIsToldUnderTheNameItsOwnerGives) {
+  testing::internal::CaptureStderr();
+  open_in_browser("file:///etc/passwd", Reporter("somegame"));
+  open_in_browser("--help", Reporter());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "somegame: not a web address, not opened: file:///etc/passwd\n"
+            "not a web address, not opened: --help\n");
+}
+
 }  // namespace
 }  // namespace engine

@@ -45,7 +45,7 @@ class PictureFiles : public ::testing::Test {
 
   testing_support::TempDir dir;
   testing_support::WorkingDirectory cwd{dir.path()};  // the last place pictures are looked for
-  Application app{WindowMode::windowed};
+  Application app{WindowMode::windowed, "viewer"};    // whose name begins its messages
   osg::ref_ptr<osg::Texture2D> texture;
   std::unique_ptr<Image> image;
 };
@@ -75,7 +75,7 @@ TEST_F(PictureFiles, AFileThatHoldsNoPictureIsNamedOnceWhenFirstDrawnAndShowsNot
   // The image library may say why in its own words; ours is said once.
   const std::string said = testing::internal::GetCapturedStderr();
   const std::string ours =
-      "quillorn: asset \"images/not_a_picture.png\" cannot be read as an image\n";
+      "viewer: asset \"images/not_a_picture.png\" cannot be read as an image\n";
   const auto first = said.find(ours);
   EXPECT_NE(first, std::string::npos) << said;
   EXPECT_EQ(said.find(ours, first + 1), std::string::npos) << said;

@@ -162,7 +162,7 @@ TEST_F(PlayerTest, SkinningMovesOnlyTheVerticesOfATurnedJoint) {
 }
 
 TEST(Character, MissingJointIsNamedInAWarning) {
-  engine::Application app(engine::WindowMode::headless);
+  engine::Application app(engine::WindowMode::headless, PROGRAM_NAME);
   auto character = app.loader().load_character("models/player.glb");
   ASSERT_TRUE(character);
   testing::internal::CaptureStderr();

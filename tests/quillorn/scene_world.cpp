@@ -39,7 +39,7 @@ void expect_box(const osg::BoundingBox& box, const osg::Vec3& min, const osg::Ve
 
 class World : public ::testing::Test {
  protected:
-  engine::Application app{engine::WindowMode::headless};
+  engine::Application app{engine::WindowMode::headless, PROGRAM_NAME};
 };
 
 TEST_F(World, FloorIsOneMergedTexturedMesh) {

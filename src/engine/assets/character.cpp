@@ -3,7 +3,6 @@
 #include <assimp/postprocess.h>
 
 #include <assimp/Importer.hpp>
-#include <iostream>
 #include <map>
 #include <osg/Geode>
 #include <osg/NodeCallback>
@@ -147,8 +146,8 @@ class SkinUpdate : public osg::NodeCallback {
 }  // namespace
 
 Character::Character(const std::string& name, const std::filesystem::path& path,
-                     const TextureSource& textures)
-    : NodePath(name), skin_(new Skin) {
+                     const TextureSource& textures, Reporter report)
+    : NodePath(name), skin_(new Skin), report_(std::move(report)) {
   Assimp::Importer importer;
   const aiScene* scene =
       importer.ReadFile(path.string(), aiProcess_Triangulate | aiProcess_GenSmoothNormals |
@@ -219,7 +218,7 @@ NodePath Character::control_joint(const NodePath& parent, const std::string& joi
   const NodePath control = parent.attach_new_node(joint);
   const auto it = skin_->by_name.find(joint);
   if (it == skin_->by_name.end()) {
-    std::cerr << "quillorn: warning: the character has no joint \"" << joint << "\"\n";
+    report_("warning: the character has no joint \"" + joint + "\"");
     return control;
   }
   Skin::Joint& target = skin_->joints[it->second];

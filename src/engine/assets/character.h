@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/gltf_loader.h"
+#include "engine/events/reporter.h"
 #include "engine/scene/node_path.h"
 
 namespace engine {
@@ -16,9 +17,9 @@ namespace engine {
 class Character : public NodePath {
  public:
   // Reads the skinned meshes of `path` (named `name`); throws std::runtime_error with the
-  // reason when the file cannot be read or holds no skinned mesh.
+  // reason when the file cannot be read or holds no skinned mesh. Warnings go to `report`.
   Character(const std::string& name, const std::filesystem::path& path,
-            const TextureSource& textures);
+            const TextureSource& textures, Reporter report = Reporter());
   // Copies share the model, as NodePath copies share their node.
   Character(const Character& other);
   Character& operator=(const Character& other);
@@ -39,6 +40,7 @@ class Character : public NodePath {
 
  private:
   osg::ref_ptr<Skin> skin_;
+  Reporter report_;
 };
 
 }  // namespace engine

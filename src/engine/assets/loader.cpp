@@ -1,7 +1,6 @@
 #include "engine/assets/loader.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 #include <osg/Texture2D>
 #include <osgDB/ReadFile>
@@ -15,7 +14,9 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-Loader::Loader(std::vector<fs::path> search_path) : search_path_(std::move(search_path)) {}
+Loader::Loader(std::vector<fs::path> search_path, Reporter report)
+    : search_path_(std::move(search_path)),
+      reports_(std::make_shared<Reports>(Reports{std::move(report), {}})) {}
 
 std::vector<fs::path> Loader::default_search_path() {
   std::vector<fs::path> result;
@@ -25,9 +26,9 @@ std::vector<fs::path> Loader::default_search_path() {
     const fs::path dir = exe.parent_path();
     result.push_back(dir / "assets");
     result.push_back(dir.parent_path() / "assets");
-    result.push_back((dir / QUILLORN_DATA_DIR_FROM_PROGRAM).lexically_normal());
+    result.push_back((dir / DATA_DIR_FROM_PROGRAM).lexically_normal());
   }
-  result.emplace_back(QUILLORN_INSTALLED_DATA_DIR);
+  result.emplace_back(INSTALLED_DATA_DIR);
   result.push_back(fs::current_path(error));
   return result;
 }
@@ -52,11 +53,8 @@ osg::ref_ptr<osgText::Font> Loader::load_font(const std::string& relative) const
 
 namespace {
 
-void report_once(std::set<std::string>& reported, const std::string& relative,
-                 const std::string& why) {
-  if (reported.insert(relative).second) {
-    std::cerr << "quillorn: asset \"" << relative << "\" " << why << '\n';
-  }
+void report_once(Loader::Reports& reports, const std::string& relative, const std::string& why) {
+  if (reports.told.insert(relative).second) reports.report("asset \"" + relative + "\" " + why);
 }
 
 void set_picture_sampling(osg::Texture2D& texture) {
@@ -80,15 +78,15 @@ class FileTexture : public osg::Texture2D {
   // there is nothing to decode.
   FileTexture() : decoded_(true) {}
   FileTexture(const fs::path& path, const std::string& relative,
-              std::shared_ptr<std::set<std::string>> reported)
-      : path_(path.string()), relative_(relative), reported_(std::move(reported)) {
+              std::shared_ptr<Loader::Reports> reports)
+      : path_(path.string()), relative_(relative), reports_(std::move(reports)) {
     set_picture_sampling(*this);
   }
   FileTexture(const FileTexture& other, const osg::CopyOp& copy = osg::CopyOp::SHALLOW_COPY)
       : osg::Texture2D(other, copy),
         path_(other.path_),
         relative_(other.relative_),
-        reported_(other.reported_),
+        reports_(other.reports_),
         decoded_(other.decoded_) {}
   META_StateAttribute(engine, FileTexture, TEXTURE);
 
@@ -104,7 +102,7 @@ class FileTexture : public osg::Texture2D {
       setImage(image.get());
     } else {
       // Reported now, not at load: the file was found then, and only decoding tells.
-      report_once(*reported_, relative_, "cannot be read as an image");
+      report_once(*reports_, relative_, "cannot be read as an image");
       // One clear white texel: a 2D picture shows nothing, as one never loaded would, and
       // a lit surface keeps its own colour, as an untextured one would.
       osg::ref_ptr<osg::Image> nothing = new osg::Image;
@@ -117,7 +115,7 @@ class FileTexture : public osg::Texture2D {
 
   std::string path_;
   std::string relative_;
-  std::shared_ptr<std::set<std::string>> reported_;  // the loader's, outliving it if need be
+  std::shared_ptr<Loader::Reports> reports_;  // the loader's, outliving it if need be
   bool decoded_ = false;
 };
 
@@ -126,7 +124,7 @@ class FileTexture : public osg::Texture2D {
 osg::ref_ptr<osg::Texture2D> Loader::load_texture(const std::string& relative) const {
   if (const auto it = textures_.find(relative); it != textures_.end()) return it->second;
   osg::ref_ptr<osg::Texture2D> texture;
-  if (const auto path = find(relative)) texture = new FileTexture(*path, relative, reported_);
+  if (const auto path = find(relative)) texture = new FileTexture(*path, relative, reports_);
   textures_[relative] = texture;
   return texture;
 }
@@ -172,7 +170,7 @@ std::optional<Character> Loader::load_character(const std::string& relative) con
   const auto path = find(relative);
   if (!path) return std::nullopt;
   try {
-    return Character(fs::path(relative).stem().string(), *path, texture_pool());
+    return Character(fs::path(relative).stem().string(), *path, texture_pool(), reports_->report);
   } catch (const std::exception& error) {
     report_failure(relative, std::string("cannot be read as a character: ") + error.what());
     return std::nullopt;
@@ -180,7 +178,7 @@ std::optional<Character> Loader::load_character(const std::string& relative) con
 }
 
 void Loader::report_failure(const std::string& relative, const std::string& why) const {
-  report_once(*reported_, relative, why);
+  report_once(*reports_, relative, why);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/character.h"
+#include "engine/events/reporter.h"
 #include "engine/scene/node_path.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ namespace engine {
 // and loads what needs no scene: fonts. A missing asset is named once on stderr.
 class Loader {
  public:
-  explicit Loader(std::vector<std::filesystem::path> search_path);
+  // Failures are told through `report`.
+  explicit Loader(std::vector<std::filesystem::path> search_path, Reporter report = Reporter());
 
   // Next to the executable (its "assets" folder, then "../assets" for the build tree), the
   // installed data folder as seen from the installed program (so a moved tree still finds
@@ -45,10 +47,16 @@ class Loader {
   // Names a failed asset on stderr, once per path for the whole run.
   void report_failure(const std::string& relative, const std::string& why) const;
 
+  // How failures are told, and the paths already named.
+  struct Reports {
+    Reporter report;
+    std::set<std::string> told;
+  };
+
  private:
   std::vector<std::filesystem::path> search_path_;
   // Shared with the textures that decode when first drawn, so they report through it too.
-  std::shared_ptr<std::set<std::string>> reported_ = std::make_shared<std::set<std::string>>();
+  std::shared_ptr<Reports> reports_;
   mutable std::map<std::string, osg::ref_ptr<osg::Texture2D>> textures_;
   struct Model {
     std::string name;  // the file's stem, given to every copy

@@ -4,7 +4,6 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
 #include "engine/assets/loader.h"
@@ -146,8 +145,8 @@ void AudioDevice::open(bool prefer_real_device) {
   if (prefer_real_device) real_ = open_ = open_mixer_on_real_device();
   if (!open_) {
     if (prefer_real_device) {
-      std::cerr << "quillorn: no audio device could be opened (" << SDL_GetError()
-                << "); the game runs without sound\n";
+      report_(std::string("no audio device could be opened (") + SDL_GetError() +
+              "); the game runs without sound");
     }
     // The silent driver keeps every sound working, just inaudible.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -155,7 +154,7 @@ void AudioDevice::open(bool prefer_real_device) {
       subsystem_ = true;
       open_ = open_mixer();
     }
-    if (!open_) std::cerr << "quillorn: audio is unavailable: " << Mix_GetError() << '\n';
+    if (!open_) report_(std::string("audio is unavailable: ") + Mix_GetError());
   }
   if (open_) {
     Mix_Init(MIX_INIT_MP3);

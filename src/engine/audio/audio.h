@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/reporter.h"
+
 namespace engine {
 
 class Loader;
@@ -13,7 +15,8 @@ class Loader;
 // that sounds keep their states and the game runs the same without speakers.
 class AudioDevice {
  public:
-  AudioDevice() = default;
+  // Failures are told through `report`.
+  explicit AudioDevice(Reporter report = Reporter()) : report_(std::move(report)) {}
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
@@ -48,6 +51,7 @@ class AudioDevice {
   bool lost_ = false;
   double next_try_ = 0;
   std::shared_ptr<bool> mixing_ = std::make_shared<bool>(false);
+  Reporter report_;
 };
 
 // One loaded sound. Copies share it. A sound that could not be loaded is silent: playing,

@@ -56,12 +56,14 @@ void draw_in_scene_graph_order(const NodePath& layer) {
 
 }  // namespace
 
-Application::Application(WindowMode mode)
-    : loader_(Loader::default_search_path()),
+Application::Application(WindowMode mode, std::string_view program_name)
+    : report_(program_name),
+      loader_(Loader::default_search_path(), report_),
+      audio_device_(report_),
       music_manager_(AudioManager::Kind::music, audio_device_),
       sfx_manager_(AudioManager::Kind::effects, audio_device_),
       task_mgr_(clock_),
-      url_opener_(open_in_browser) {
+      url_opener_([this](const std::string& url) { open_in_browser(url, report_); }) {
   build_scene_graph();
   if (mode == WindowMode::windowed) open_window();
   // After the window: without a display the program stops before touching audio.
@@ -174,7 +176,7 @@ void Application::open_window() {
   if (!window_) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
-  if (driver == "x11") exit_when_the_display_is_lost();
+  if (driver == "x11") exit_when_the_display_is_lost(report_);
   gl_context_ = SDL_GL_CreateContext(window_);
   if (!gl_context_) {
     throw std::runtime_error(std::string("cannot create an OpenGL context: ") + SDL_GetError());

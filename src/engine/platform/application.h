@@ -14,11 +14,13 @@
 #include <osgViewer/Viewer>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/loader.h"
 #include "engine/audio/audio.h"
 #include "engine/events/clock_object.h"
 #include "engine/events/messenger.h"
+#include "engine/events/reporter.h"
 #include "engine/events/task_manager.h"
 #include "engine/platform/cursors.h"
 #include "engine/platform/gamepads.h"
@@ -73,7 +75,8 @@ class Application {
 
   // Windowed mode opens an 800 x 600 window with a GL context and throws std::runtime_error
   // when that is impossible. Headless mode builds the same scene graph without drawing it.
-  explicit Application(WindowMode mode);
+  // Every line the engine prints starts with `program_name` (none: bare lines).
+  explicit Application(WindowMode mode, std::string_view program_name = {});
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -145,6 +148,8 @@ class Application {
   const NodePath& camera() const { return camera_; }
   Lens& lens() { return lens_; }
   Loader& loader() { return loader_; }
+  // Tells the user of a problem in a line that starts with the program's name.
+  const Reporter& report() const { return report_; }
   TaskManager& task_mgr() { return task_mgr_; }
   Messenger& messenger() { return messenger_; }
   // Gives the mouse to the active 2D widget under the pointer.
@@ -223,6 +228,7 @@ class Application {
   Lens lens_;
   osg::Vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
 
+  Reporter report_;
   Loader loader_;
   AudioDevice audio_device_;
   AudioManager music_manager_;

@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <iostream>
 #include <thread>
 
 extern char** environ;
@@ -16,9 +15,9 @@ bool is_web_address(const std::string& url) {
   return scheme && url.find_first_of(" \t\r\n") == std::string::npos;
 }
 
-void open_in_browser(const std::string& url) {
+void open_in_browser(const std::string& url, const Reporter& report) {
   if (!is_web_address(url)) {
-    std::cerr << "quillorn: not a web address, not opened: " << url << "\n";
+    report("not a web address, not opened: " + url);
     return;
   }
   std::string program = "xdg-open";
@@ -26,7 +25,7 @@ void open_in_browser(const std::string& url) {
   char* argv[] = {program.data(), address.data(), nullptr};
   pid_t pid = 0;
   if (const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ)) {
-    std::cerr << "quillorn: cannot start the browser (" << program << "): error " << error << "\n";
+    report("cannot start the browser (" + program + "): error " + std::to_string(error));
     return;
   }
   // Reaped in the background, so the game never waits for the browser.

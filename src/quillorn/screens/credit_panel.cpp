@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
 
 namespace quillorn {

@@ -2,10 +2,14 @@
 
 #include <memory>
 
-#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "engine/ui/link_button.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/sound_scene.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

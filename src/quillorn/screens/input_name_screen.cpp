@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/application.h"
 #include "engine/ui/utf8.h"
 
 namespace quillorn {

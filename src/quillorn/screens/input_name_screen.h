@@ -9,12 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/application.h"
 #include "engine/platform/gamepads.h"
+#include "engine/scene/node_path.h"
 #include "engine/ui/on_screen_keyboard.h"
 #include "engine/ui/text_entry.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/application.h"
 #include "quillorn/constants.h"
 
 namespace quillorn {

@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_button.h"
 #include "engine/ui/slider.h"
 #include "quillorn/config.h"
 #include "quillorn/screens/screen_node_path.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/application.h"
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
 

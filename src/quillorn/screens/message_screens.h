@@ -3,9 +3,13 @@
 // The screens that show a message and wait for Enter or a click: the title, the notice while
 // a maze is made, the goal reached and the give-up.
 
-#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

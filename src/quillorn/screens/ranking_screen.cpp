@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/platform/application.h"
 #include "engine/ui/utf8.h"
 #include "quillorn/helper.h"
 #include "quillorn/screens/input_name_screen.h"

@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "engine/ui/image_button.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/config.h"
 #include "quillorn/screens/screen_node_path.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

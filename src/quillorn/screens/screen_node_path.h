@@ -11,9 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

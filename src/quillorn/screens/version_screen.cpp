@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
 #include "engine/ui/utf8.h"
 #include "quillorn/constants.h"

@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/application.h"
+#include "engine/scene/node_path.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_frame.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
+
+namespace engine {
+class Application;
+}  // namespace engine
 
 namespace quillorn {
 

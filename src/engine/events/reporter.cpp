@@ -1,0 +1,11 @@
+#include "engine/events/reporter.h"
+
+#include <iostream>
+
+namespace engine {
+
+void Reporter::operator()(std::string_view line) const {
+  std::cerr << (prefix_ + std::string(line) + '\n') << std::flush;
+}
+
+}  // namespace engine

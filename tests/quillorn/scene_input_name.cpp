@@ -124,5 +124,19 @@ TEST_F(InputName, TheEntryRefusesWhatWouldNotFitAndEditsAtTheCursor) {
   EXPECT_EQ(screen.entry_box().get(), "bc");
 }
 
+TEST_F(InputName, LeftWhileAControllerTypesItGetsItsUsualKeysBack) {
+  const engine::GamepadBindings usual = app.gamepad_bindings();
+  show();
+  press("gamepad-in-use");
+  ASSERT_TRUE(screen.is_pad_keyboard_shown());
+  EXPECT_NE(app.gamepad_bindings(), usual);
+  // Left without a name (the game quits from here), through any handle on the screen.
+  engine::NodePath(screen).stash();
+  EXPECT_FALSE(screen.is_pad_keyboard_shown());
+  EXPECT_EQ(app.gamepad_bindings(), usual);
+  press("gamepad-in-use");
+  EXPECT_FALSE(screen.is_pad_keyboard_shown()) << "a hidden screen follows no controller";
+}
+
 }  // namespace
 }  // namespace quillorn

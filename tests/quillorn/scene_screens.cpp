@@ -52,7 +52,8 @@ TEST(MessageScreens, EnterAndClicksReachTheCallbackOnlyWhileShown) {
     EXPECT_EQ(calls_after("shift-enter") + calls_after("control-mouse1"), 0);
     c.show();  // shown again: the handlers are replaced, not doubled
     EXPECT_EQ(calls_after("enter"), 1);
-    c.screen.stash();
+    // Stashed through any handle on its node (here a plain copy), it stops answering.
+    engine::NodePath(c.screen).stash();
     EXPECT_TRUE(c.screen.is_stashed());
     EXPECT_EQ(calls_after("enter") + calls_after("mouse1"), 0);
   }

@@ -217,6 +217,7 @@ void NodePath::set_occluded(bool occluded) const {
 }
 
 void NodePath::stash() const {
+  if (node_->on_stash) node_->on_stash();
   node_->touch();
   node_->stashed = true;
   node_->update_mask();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <osg/MatrixTransform>
 #include <osg/Texture2D>
 #include <osg/Vec3>
@@ -34,6 +35,9 @@ class EngineNode : public osg::MatrixTransform {
   bool occluded = false;
   // After flatten_strong: which of the former children still draw (missing ones do).
   std::vector<bool> parts_drawn;
+  // Run whenever the node is stashed, through whichever handle: its owner's clean-up (the
+  // handlers of something no longer shown). Null: nothing to do.
+  std::function<void()> on_stash;
 
   // Bumped on the topmost node of a tree whenever anything below it changes in a way that
   // changes the picture; the application draws a frame only when a root's count moved.

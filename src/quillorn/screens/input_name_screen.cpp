@@ -155,10 +155,14 @@ void InputNameScreen::_on_entered(const std::string& name) {
     return;
   }
   // The controller gets its usual keys back before the screen is left.
+  _on_stashed();
+  _callback(name);
+}
+
+void InputNameScreen::_on_stashed() {
   _show_pad_keyboard(false);
   _base.messenger().ignore(this, "gamepad-in-use");
   _base.messenger().ignore(this, "keyboard-in-use");
-  _callback(name);
 }
 
 }  // namespace quillorn

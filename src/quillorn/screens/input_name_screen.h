@@ -43,6 +43,8 @@ class InputNameScreen : public ScreenNodePath {
   void _place_entry_box();
   void _place_pad_keyboard();
   void _on_entered(const std::string& name);
+  // The controller's usual keys back, and no more following of the player's hands.
+  void _on_stashed() override;
   // Shows the on-screen keyboard and gives the controller its keys, or hides it and gives
   // the controller back what it did before.
   void _show_pad_keyboard(bool show);

@@ -10,12 +10,13 @@ ScreenNodePath::ScreenNodePath(engine::Application& base, const engine::NodePath
     : engine::NodePath(parent.attach_new_node("screen_node_path")), _base(base) {
   engine::make_flat_card(*this, "card", frame_size[0], frame_size[1], frame_size[2], frame_size[3],
                          bg_color);
+  node()->on_stash = [this] {
+    for (const std::string& event : _events) _base.messenger().ignore(&_base, event);
+    _on_stashed();
+  };
 }
 
-void ScreenNodePath::stash() {
-  for (const std::string& event : _events) _base.messenger().ignore(&_base, event);
-  engine::NodePath::stash();
-}
+ScreenNodePath::~ScreenNodePath() { node()->on_stash = nullptr; }
 
 std::vector<const engine::TextLabel*> ScreenNodePath::labels() const {
   std::vector<const engine::TextLabel*> found;

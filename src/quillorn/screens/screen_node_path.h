@@ -40,6 +40,8 @@ struct LabelLayout {
   engine::TextAlign align = engine::TextAlign::center;
 };
 
+// Stashing a screen, through any handle on its node, also removes the application's handlers
+// for the screen's events: a hidden screen never answers a key.
 class ScreenNodePath : public engine::NodePath {
  public:
   // The node "screen_node_path" under `parent`, its first child the card "card" spanning
@@ -47,9 +49,11 @@ class ScreenNodePath : public engine::NodePath {
   ScreenNodePath(engine::Application& base, const engine::NodePath& parent,
                  const osg::Vec4& frame_size = osg::Vec4(-3, 3, -1, 1),
                  const osg::Vec4& bg_color = osg::Vec4(0, 0, 0, 0.5f));
+  ~ScreenNodePath() override;
+  // The node's clean-up refers to this object, which therefore stays where it was made.
+  ScreenNodePath(const ScreenNodePath&) = delete;
+  ScreenNodePath& operator=(const ScreenNodePath&) = delete;
 
-  // Removes the application's handlers for the screen's events, then hides the screen.
-  void stash();
   // The screen's text labels, in the order they were built.
   std::vector<const engine::TextLabel*> labels() const;
 
@@ -67,11 +71,13 @@ class ScreenNodePath : public engine::NodePath {
     _elements.push_back(std::move(element));
     return added;
   }
-  // The events the screen handles while shown: `stash` removes the application's handlers
+  // The events the screen handles while shown: stashing removes the application's handlers
   // for them, whoever registered them (an owner holds one handler per event).
   void handles(std::vector<std::string> events) { _events = std::move(events); }
   // Registers `handler` for `event` under the application object, as its own keys are.
   void accept(const std::string& event, Callback handler);
+  // A screen's own clean-up when it is stashed, after its events' handlers are removed.
+  virtual void _on_stashed() {}
 
   engine::Application& _base;
 

@@ -79,6 +79,13 @@ VersionScreen::VersionScreen(engine::Application& base, const std::string& produ
   _place_image(image_path);
   _place_labels(product_name, version, copyright);
   _license_label->set_text(text);
+  node()->on_stash = [this] {
+    for (const auto& scroll : SCROLL_EVENTS) {
+      _base.messenger().ignore(_scrolled_frame.get(), scroll.event);
+    }
+    _base.messenger().ignore(&_base, "mouse1");
+    _base.messenger().ignore(&_base, "enter");
+  };
   stash();
 }
 
@@ -148,13 +155,7 @@ void VersionScreen::unstash(Callback on_clicked) {
   engine::NodePath::unstash();
 }
 
-void VersionScreen::stash() {
-  for (const auto& scroll : SCROLL_EVENTS)
-    _base.messenger().ignore(_scrolled_frame.get(), scroll.event);
-  _base.messenger().ignore(&_base, "mouse1");
-  _base.messenger().ignore(&_base, "enter");
-  engine::NodePath::stash();
-}
+VersionScreen::~VersionScreen() { node()->on_stash = nullptr; }
 
 double VersionScreen::_step() const { return SCROLL_STEP_HEIGHT / _canvas_end; }
 

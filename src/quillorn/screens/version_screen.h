@@ -44,8 +44,11 @@ class VersionScreen : public engine::NodePath {
   // Enter or a left click outside the scroll bar call `on_clicked`; the wheel and the up and
   // down keys scroll a line at a time.
   void unstash(Callback on_clicked);
-  // Removes the handlers, then hides the screen.
-  void stash();
+  // Stashing the screen, through any handle on its node, also removes its handlers.
+  ~VersionScreen() override;
+  // The node's clean-up refers to this object, which therefore stays where it was made.
+  VersionScreen(const VersionScreen&) = delete;
+  VersionScreen& operator=(const VersionScreen&) = delete;
 
   const std::string& license_text() const { return _license_label->get_text(); }
   double canvas_end() const { return _canvas_end; }

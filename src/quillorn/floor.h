@@ -18,8 +18,9 @@ class Floor : public engine::NodePath {
   Floor(engine::Application* base, LPoint2i map_size);
 };
 
-// What a floor and a ceiling have in common: a node `node_name` at height `node_z` holding a
-// model node `model_name` of cards turned to `pitch` at height `card_z`, textured.
+// What a floor and a ceiling have in common: `own`, put under the 3D root at height `node_z`,
+// holding a model node `model_name` of one card per cell turned to `pitch` at height `card_z`,
+// textured and merged into one mesh. Without an application (`base` null) nothing is built.
 void build_cell_surface(engine::Application* base, const engine::NodePath& own, LPoint2i map_size,
                         const std::string& model_name, const std::string& texture, double pitch,
                         double card_z, double node_z);

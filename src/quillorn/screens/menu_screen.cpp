@@ -65,8 +65,6 @@ MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioS
   _place_ranking_button(-0.5, 0.3);
   _place_version_button(-0.66, 0.33);
   _place_hint_panel();
-  handles({"arrow_up", "arrow_down", "arrow_left", "arrow_left-repeat", "arrow_right",
-           "arrow_right-repeat", "r", "v", "enter"});
   engine::NodePath::stash();
   _base.task_mgr().do_method_later(0.1, "reset_current_item", [this] { _reset_focused_item(); });
 }

@@ -16,13 +16,11 @@ TitleScreen::TitleScreen(engine::Application& base)
   add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
   add_label({std::string(COPYRIGHT), osg::Vec4(0.3f, 1, 0.3f, 1), 0.075, osg::Vec4(0, 0, 0, 1), 1.0,
              0.01, engine::TextAlign::right});
-  handles({"mouse1", "enter"});
   engine::NodePath::stash();
 }
 
 void TitleScreen::unstash(Callback on_enter_press) {
-  accept("mouse1", on_enter_press);
-  accept("enter", on_enter_press);
+  accept_enter_and_click(on_enter_press);
   engine::NodePath::unstash();
 }
 
@@ -41,15 +39,13 @@ FinishedScreen::FinishedScreen(engine::Application& base)
   add_image("images/goal.png", 0.8, 0.3, 0, 0.1);
   _label = &add_label({"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4});
   add_label({PRESS_ENTER, WHITE, 0.08, std::nullopt, 0, -0.7});
-  handles({"enter", "mouse1"});
   engine::NodePath::stash();
 }
 
 void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
   _label->set_text("攻略タイムは\u3000" + timespan_to_string(time_taken, false, 2, 1) +
                    "\u3000でした");
-  accept("enter", on_enter_pressed);
-  accept("mouse1", on_enter_pressed);
+  accept_enter_and_click(on_enter_pressed);
   engine::NodePath::unstash();
 }
 
@@ -57,13 +53,11 @@ GiveUpScreen::GiveUpScreen(engine::Application& base)
     : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
   add_label({"ギブアップしました... (-_-)", osg::Vec4(0.7f, 0.7f, 1, 1), 0.15, LABEL_SHADOW, 0, 0});
   add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.7});
-  handles({"enter", "mouse1"});
   engine::NodePath::stash();
 }
 
 void GiveUpScreen::unstash(Callback on_enter_pressed) {
-  accept("enter", on_enter_pressed);
-  accept("mouse1", on_enter_pressed);
+  accept_enter_and_click(on_enter_pressed);
   engine::NodePath::unstash();
 }
 

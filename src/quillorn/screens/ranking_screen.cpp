@@ -48,7 +48,6 @@ RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::
   }
   _place_selector_for_map_size();
   _place_labels();
-  handles({"arrow_left", "arrow_right", "enter", "mouse1"});
   engine::NodePath::stash();
 }
 
@@ -80,8 +79,7 @@ void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
   _set_ranking_text();
   accept("arrow_left", [this] { _change_choice(-1); });
   accept("arrow_right", [this] { _change_choice(1); });
-  accept("enter", on_enter_pressed);
-  accept("mouse1", on_enter_pressed);
+  accept_enter_and_click(on_enter_pressed);
   engine::NodePath::unstash();
 }
 

@@ -1,5 +1,7 @@
 #include "quillorn/screens/screen_node_path.h"
 
+#include <algorithm>
+
 #include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
 
@@ -46,7 +48,13 @@ engine::Image& ScreenNodePath::add_image(const std::string& file, double scale_x
 }
 
 void ScreenNodePath::accept(const std::string& event, Callback handler) {
+  if (std::find(_events.begin(), _events.end(), event) == _events.end()) _events.push_back(event);
   _base.messenger().accept(&_base, event, std::move(handler));
+}
+
+void ScreenNodePath::accept_enter_and_click(const Callback& on_enter) {
+  accept("enter", on_enter);
+  accept("mouse1", on_enter);
 }
 
 }  // namespace quillorn

@@ -71,11 +71,12 @@ class ScreenNodePath : public engine::NodePath {
     _elements.push_back(std::move(element));
     return added;
   }
-  // The events the screen handles while shown: stashing removes the application's handlers
-  // for them, whoever registered them (an owner holds one handler per event).
-  void handles(std::vector<std::string> events) { _events = std::move(events); }
   // Registers `handler` for `event` under the application object, as its own keys are.
+  // Stashing the screen removes the application's handler for every event it accepted,
+  // whoever registered it since (an owner holds one handler per event).
   void accept(const std::string& event, Callback handler);
+  // Enter and a left click both call `on_enter` (the one way on from a message).
+  void accept_enter_and_click(const Callback& on_enter);
   // A screen's own clean-up when it is stashed, after its events' handlers are removed.
   virtual void _on_stashed() {}
 

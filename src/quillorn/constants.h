@@ -20,17 +20,79 @@ enum class Hints : int { WITH_HINTS = 0, WITHOUT_HINTS = 1 };
 // Clockwise; WEST must stay last (the maze generator draws from [0, 3) to exclude it).
 enum class Direction : int { NORTH = 0, EAST = 1, SOUTH = 2, WEST = 3 };
 
+struct LPoint2i {
+  int x;
+  int y;
+  constexpr bool operator==(const LPoint2i&) const = default;
+};
+using LVector2i = LPoint2i;
+
+// One table per enumeration, a row per member in the order of their values (checked below):
+// a new member is its enumerator, its row and its assets.
+
+// A maze size: its cells along x and y, and the name of its pictures on the menu and the
+// ranking ("images/<name>.png", "images/selected_<name>.png").
+struct MapSizeRow {
+  MapSize value;
+  LPoint2i cells;
+  std::string_view picture;
+};
+inline constexpr std::array MAP_SIZES{
+    MapSizeRow{MapSize::ELEMENTARY, {13, 13}, "elementary"},
+    MapSizeRow{MapSize::SMALL, {23, 23}, "small"},
+    MapSizeRow{MapSize::MEDIUM, {43, 43}, "medium"},
+    MapSizeRow{MapSize::LARGE, {63, 63}, "large"},
+};
+// A choice of the menu's other selectors, with the name of its pictures.
+template <class E>
+struct ChoiceRow {
+  E value;
+  std::string_view picture;
+};
+inline constexpr std::array LOCATIONS{
+    ChoiceRow<Location>{Location::ABOVE_GROUND, "above_ground"},
+    ChoiceRow<Location>{Location::UNDERGROUND, "underground"},
+};
+inline constexpr std::array HINTS{
+    ChoiceRow<Hints>{Hints::WITH_HINTS, "with_hints"},
+    ChoiceRow<Hints>{Hints::WITHOUT_HINTS, "without_hints"},
+};
+// A heading and its grid step: north is +y, east is +x.
+struct DirectionRow {
+  Direction value;
+  LVector2i step;
+};
+inline constexpr std::array DIRECTIONS{
+    DirectionRow{Direction::NORTH, {0, 1}},
+    DirectionRow{Direction::EAST, {1, 0}},
+    DirectionRow{Direction::SOUTH, {0, -1}},
+    DirectionRow{Direction::WEST, {-1, 0}},
+};
+
+namespace detail {
+// Whether each row's member has the row's index as its value.
+template <class Table>
+constexpr bool in_value_order(const Table& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (static_cast<std::size_t>(table[i].value) != i) return false;
+  }
+  return true;
+}
+}  // namespace detail
+static_assert(detail::in_value_order(MAP_SIZES) && detail::in_value_order(LOCATIONS) &&
+              detail::in_value_order(HINTS) && detail::in_value_order(DIRECTIONS));
+
 // How many members each enumeration has; they run from 0 without gaps.
 template <class E>
 inline constexpr int enum_size = 0;
 template <>
-inline constexpr int enum_size<MapSize> = 4;
+inline constexpr int enum_size<MapSize> = static_cast<int>(MAP_SIZES.size());
 template <>
-inline constexpr int enum_size<Location> = 2;
+inline constexpr int enum_size<Location> = static_cast<int>(LOCATIONS.size());
 template <>
-inline constexpr int enum_size<Hints> = 2;
+inline constexpr int enum_size<Hints> = static_cast<int>(HINTS.size());
 template <>
-inline constexpr int enum_size<Direction> = 4;
+inline constexpr int enum_size<Direction> = static_cast<int>(DIRECTIONS.size());
 
 template <class E>
 constexpr int to_int(E value) {
@@ -44,17 +106,18 @@ constexpr std::optional<E> enum_from_int(long long value) {
   return static_cast<E>(value);
 }
 
-struct LPoint2i {
-  int x;
-  int y;
-  constexpr bool operator==(const LPoint2i&) const = default;
-};
-using LVector2i = LPoint2i;
-
 // Cells along x and y, indexed by MapSize.
-inline constexpr std::array<LPoint2i, 4> MAP_SIZE_LIST{{{13, 13}, {23, 23}, {43, 43}, {63, 63}}};
-// One grid step, indexed by Direction: north is +y, east is +x.
-inline constexpr std::array<LVector2i, 4> DIRECTION_VECTORS{{{0, 1}, {1, 0}, {0, -1}, {-1, 0}}};
+inline constexpr auto MAP_SIZE_LIST = [] {
+  std::array<LPoint2i, MAP_SIZES.size()> cells{};
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = MAP_SIZES[i].cells;
+  return cells;
+}();
+// One grid step, indexed by Direction.
+inline constexpr auto DIRECTION_VECTORS = [] {
+  std::array<LVector2i, DIRECTIONS.size()> steps{};
+  for (std::size_t i = 0; i < steps.size(); ++i) steps[i] = DIRECTIONS[i].step;
+  return steps;
+}();
 
 // The line that tells the player how to go on, on every screen that waits for Enter.
 inline constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
@@ -79,7 +142,7 @@ constexpr int wrap_index(int value, int count) { return (value % count + count) 
 
 // Quarter turns: +1 is right, -1 left, +2 the opposite; the result is always 0 to 3.
 constexpr Direction turn(Direction from, int quarter_turns) {
-  return static_cast<Direction>(wrap_index(to_int(from) + quarter_turns, 4));
+  return static_cast<Direction>(wrap_index(to_int(from) + quarter_turns, enum_size<Direction>));
 }
 
 }  // namespace quillorn

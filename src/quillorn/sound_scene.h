@@ -19,8 +19,14 @@ enum class SoundScene : int {
   SE_SELECTION = 10,
 };
 
+inline constexpr std::string_view DOVA_SYNDROME_URL = "https://dova-s.jp/";
+inline constexpr std::string_view MAOUDAMASHII_URL = "https://maou.audio/";
+inline constexpr std::string_view DOVA_SYNDROME = "DOVA-SYNDROME";
+inline constexpr std::string_view MAOUDAMASHII = "魔王魂";
+
 // The read-only properties of one sound.
 struct SoundSceneInfo {
+  SoundScene scene;
   std::string_view filename;  // below "sounds/"
   std::string_view type;      // "bgm" (music) or "se" (effect)
   double volume_scale;        // applied to the base volume
@@ -29,37 +35,47 @@ struct SoundSceneInfo {
   std::string_view web_site_url;
 };
 
-inline constexpr std::string_view DOVA_SYNDROME_URL = "https://dova-s.jp/";
-inline constexpr std::string_view MAOUDAMASHII_URL = "https://maou.audio/";
+// Every sound, one row each in the order of the values: a new sound is its enumerator, its
+// row and its file.
+inline constexpr std::array SOUND_TABLE{
+    SoundSceneInfo{SoundScene::BGM_TITLE, "gambaro_no_theme.mp3", "bgm", 1.0, "がんばろうのテーマ",
+                   DOVA_SYNDROME, DOVA_SYNDROME_URL},
+    SoundSceneInfo{SoundScene::BGM_ABOVE_GROUND, "Clav_Dungeon.mp3", "bgm", 1.5, "Clav Dungeon",
+                   DOVA_SYNDROME, DOVA_SYNDROME_URL},
+    SoundSceneInfo{SoundScene::BGM_UNDERGROUND, "kodoku_na_seigi.mp3", "bgm", 1.5, "孤独な正義",
+                   DOVA_SYNDROME, DOVA_SYNDROME_URL},
+    SoundSceneInfo{SoundScene::BGM_OVERVIEW, "maou_bgm_cyber13.mp3", "bgm", 1.0, "サイバー13",
+                   MAOUDAMASHII, MAOUDAMASHII_URL},
+    SoundSceneInfo{SoundScene::SE_FINISHED, "eiko_no_fanfare.mp3", "se", 2.5,
+                   "栄光のファンファーレ", DOVA_SYNDROME, DOVA_SYNDROME_URL},
+    SoundSceneInfo{SoundScene::SE_GIVE_UP, "maou_se_jingle01.mp3", "se", 1.0, "ジングル01",
+                   MAOUDAMASHII, MAOUDAMASHII_URL},
+    SoundSceneInfo{SoundScene::SE_FOOTSTEP, "maou_se_sound_footstep02.mp3", "se", 2.0, "足音02",
+                   MAOUDAMASHII, MAOUDAMASHII_URL},
+    SoundSceneInfo{SoundScene::SE_RANK_IN, "maou_se_onepoint16.mp3", "se", 1.0, "ワンポイント16",
+                   MAOUDAMASHII, MAOUDAMASHII_URL},
+    SoundSceneInfo{SoundScene::SE_TRANSITION, "maou_se_onepoint15.mp3", "se", 1.0, "ワンポイント15",
+                   MAOUDAMASHII, MAOUDAMASHII_URL},
+    SoundSceneInfo{SoundScene::SE_SELECTION, "maou_se_system46.mp3", "se", 0.5, "システム46",
+                   MAOUDAMASHII, MAOUDAMASHII_URL},
+};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < SOUND_TABLE.size(); ++i) {
+        if (static_cast<std::size_t>(SOUND_TABLE[i].scene) != i + 1) return false;
+      }
+      return true;
+    }(),
+    "one row per sound, in the order of the values (from 1)");
 
-inline constexpr std::array<SoundScene, 10> ALL_SOUND_SCENES{
-    SoundScene::BGM_TITLE,    SoundScene::BGM_ABOVE_GROUND, SoundScene::BGM_UNDERGROUND,
-    SoundScene::BGM_OVERVIEW, SoundScene::SE_FINISHED,      SoundScene::SE_GIVE_UP,
-    SoundScene::SE_FOOTSTEP,  SoundScene::SE_RANK_IN,       SoundScene::SE_TRANSITION,
-    SoundScene::SE_SELECTION};
-
-inline constexpr std::string_view DOVA_SYNDROME = "DOVA-SYNDROME";
-inline constexpr std::string_view MAOUDAMASHII = "魔王魂";
-
-namespace detail {
-constexpr std::string_view dova = DOVA_SYNDROME;
-constexpr std::string_view maou = MAOUDAMASHII;
-inline constexpr std::array<SoundSceneInfo, 10> SOUND_TABLE{{
-    {"gambaro_no_theme.mp3", "bgm", 1.0, "がんばろうのテーマ", dova, DOVA_SYNDROME_URL},
-    {"Clav_Dungeon.mp3", "bgm", 1.5, "Clav Dungeon", dova, DOVA_SYNDROME_URL},
-    {"kodoku_na_seigi.mp3", "bgm", 1.5, "孤独な正義", dova, DOVA_SYNDROME_URL},
-    {"maou_bgm_cyber13.mp3", "bgm", 1.0, "サイバー13", maou, MAOUDAMASHII_URL},
-    {"eiko_no_fanfare.mp3", "se", 2.5, "栄光のファンファーレ", dova, DOVA_SYNDROME_URL},
-    {"maou_se_jingle01.mp3", "se", 1.0, "ジングル01", maou, MAOUDAMASHII_URL},
-    {"maou_se_sound_footstep02.mp3", "se", 2.0, "足音02", maou, MAOUDAMASHII_URL},
-    {"maou_se_onepoint16.mp3", "se", 1.0, "ワンポイント16", maou, MAOUDAMASHII_URL},
-    {"maou_se_onepoint15.mp3", "se", 1.0, "ワンポイント15", maou, MAOUDAMASHII_URL},
-    {"maou_se_system46.mp3", "se", 0.5, "システム46", maou, MAOUDAMASHII_URL},
-}};
-}  // namespace detail
+inline constexpr auto ALL_SOUND_SCENES = [] {
+  std::array<SoundScene, SOUND_TABLE.size()> scenes{};
+  for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i] = SOUND_TABLE[i].scene;
+  return scenes;
+}();
 
 constexpr const SoundSceneInfo& info(SoundScene scene) {
-  return detail::SOUND_TABLE[static_cast<int>(scene) - 1];
+  return SOUND_TABLE[static_cast<int>(scene) - 1];
 }
 
 constexpr std::string_view filename(SoundScene scene) { return info(scene).filename; }

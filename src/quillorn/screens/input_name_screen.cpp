@@ -124,7 +124,7 @@ void InputNameScreen::_show_pad_keyboard(bool show) {
   _pad_bindings_saved = _base.gamepad_bindings();
   _base.set_gamepad_bindings(pad_keyboard_bindings());
   const std::pair<int, int> steps[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
     const auto move = [this, step = steps[i]] { _pad_keyboard->move(step.first, step.second); };
     messenger.accept(this, MOVES[i], move);
     messenger.accept(this, std::string(MOVES[i]) + "-repeat", move);

@@ -11,12 +11,16 @@ namespace {
 
 const osg::Vec4 CAPTION(1, 0.8f, 0, 1);
 
+template <class Table>
+std::vector<std::string> picture_names(const Table& table) {
+  std::vector<std::string> names;
+  for (const auto& row : table) names.emplace_back(row.picture);
+  return names;
+}
+
 // Each selector's choices, in the order of their enumerators' values.
-const std::array<std::vector<std::string>, 3> CHOICE_NAMES = {{
-    {"elementary", "small", "medium", "large"},
-    {"above_ground", "underground"},
-    {"with_hints", "without_hints"},
-}};
+const std::array<std::vector<std::string>, 3> CHOICE_NAMES = {
+    picture_names(MAP_SIZES), picture_names(LOCATIONS), picture_names(HINTS)};
 
 }  // namespace
 

@@ -14,8 +14,6 @@ namespace {
 
 const osg::Vec4 PLAYED(1, 1, 0.3f, 1);
 
-const std::array<const char*, 4> SIZE_NAMES = {"elementary", "small", "medium", "large"};
-
 // Upper row with hints, lower row without; left column above ground, right underground. A
 // line ends a little before the next column or the window's edge (x 4/3).
 struct RecordBlock {
@@ -41,10 +39,10 @@ RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::
       _config(config),
       _se(std::move(se)),
       _current_map_size(to_int(config.map_size)) {
-  for (const char* name : SIZE_NAMES) {
-    _images.push_back(_base.loader().load_texture("images/" + std::string(name) + ".png"));
-    _selected_images.push_back(
-        _base.loader().load_texture("images/selected_" + std::string(name) + ".png"));
+  for (const MapSizeRow& size : MAP_SIZES) {
+    const std::string name(size.picture);
+    _images.push_back(_base.loader().load_texture("images/" + name + ".png"));
+    _selected_images.push_back(_base.loader().load_texture("images/selected_" + name + ".png"));
   }
   _place_selector_for_map_size();
   _place_labels();
@@ -52,7 +50,7 @@ RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::
 }
 
 void RankingScreen::_place_selector_for_map_size() {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < enum_size<MapSize>; ++i) {
     auto& button = add<engine::ImageButton>(_base, *this, "button", _images[i].get(), 0.2, 0.1,
                                             -0.75 + 0.5 * i, 0.27);
     button.set_command([this, i] { _on_button_clicked(i); });
@@ -84,7 +82,7 @@ void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
 }
 
 void RankingScreen::_change_choice(int shift) {
-  _current_map_size = wrap_index(_current_map_size + shift, 4);
+  _current_map_size = wrap_index(_current_map_size + shift, enum_size<MapSize>);
   _change_images();
   _set_ranking_text();
   _se.play();
@@ -98,7 +96,7 @@ void RankingScreen::_on_button_clicked(int index) {
 }
 
 void RankingScreen::_change_images() {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < enum_size<MapSize>; ++i) {
     _selector_for_map_size[i]->set_face(
         (i == _current_map_size ? _selected_images : _images)[i].get());
   }

@@ -15,6 +15,7 @@
 #include "engine/ui/image_button.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/config.h"
+#include "quillorn/constants.h"
 #include "quillorn/screens/screen_node_path.h"
 
 namespace engine {
@@ -25,7 +26,8 @@ namespace quillorn {
 
 class RankingScreen : public ScreenNodePath {
  public:
-  static constexpr int BLOCK_COUNT = 4;
+  // One block of records per place and hints.
+  static constexpr int BLOCK_COUNT = enum_size<Location> * enum_size<Hints>;
 
   RankingScreen(engine::Application& base, Config& config, engine::AudioSound se);
 
@@ -72,7 +74,7 @@ class RankingScreen : public ScreenNodePath {
   bool _from_menu = false;
   std::vector<osg::ref_ptr<osg::Texture2D>> _images;
   std::vector<osg::ref_ptr<osg::Texture2D>> _selected_images;
-  std::array<engine::ImageButton*, 4> _selector_for_map_size{};
+  std::array<engine::ImageButton*, enum_size<MapSize>> _selector_for_map_size{};
   std::array<engine::TextLabel*, BLOCK_COUNT> _record_labels{};
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/files/safe_file.h"
 #include "quillorn/constants.h"
 
 namespace quillorn {
@@ -62,29 +63,12 @@ std::string serialize_config(const Config& config);
 // given, tells whether a plain file stood there that could not be read as settings.
 Config read_config_file(const std::filesystem::path& path, bool* refused = nullptr);
 // What became of a write of the settings file.
-enum class WriteResult {
-  written,
-  // Written, the file that stood there kept beside it under the name ending ".unreadable".
-  written_old_kept,
-  // Not written: the file that stood there could not be kept beside it (another file holds
-  // that name, or the folder takes no new file).
-  old_not_kept,
-  // Not a regular file, or one without its owner's write bit: the player's to keep.
-  left_alone,
-  // No room for the new text; the old file is as it was.
-  no_room,
-  // Anything else (no such folder, no right to write); the old file is as it was.
-  failed,
-};
+using WriteResult = engine::WriteResult;
 
-// Replaces the settings file atomically (a new temporary file beside it, then a rename); a
-// link is followed to the file it names, which is written, existing or not. Where no
-// temporary file can be made but the file itself may be written, it is rewritten in place.
-// With `keep_old` (the file could not be read), the file there is kept first, or nothing is
-// written. A rewrite keeps the old file's owner and group where the writer may set them, and
-// its mode with read and write for its owner always. `written_to`, when given, receives the
-// file the link chain ends at (the path itself when it is no link). After a write, the
-// temporary files that a killed writer left beside it are removed.
+// Replaces the settings file as engine::write_file_safely does; with `keep_old` (the file
+// could not be read) the file there is kept first as "<name>.unreadable", or nothing is
+// written. After a write, the fixed-name temporary file of the game's first versions
+// ("<name>.tmp", a plain file of this user's) is removed too.
 WriteResult write_config_file(const Config& config, const std::filesystem::path& path,
                               bool keep_old = false, std::filesystem::path* written_to = nullptr);
 

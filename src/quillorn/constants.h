@@ -119,9 +119,6 @@ inline constexpr auto DIRECTION_VECTORS = [] {
   return steps;
 }();
 
-// The line that tells the player how to go on, on every screen that waits for Enter.
-inline constexpr const char* PRESS_ENTER = "[Enter] キーを押してください";
-
 // Cells are two world units apart: the centre of cell (x, y) lies at (2x, 2y), its walls one
 // unit either side.
 inline constexpr double CELL_SIZE = 2.0;

@@ -5,6 +5,7 @@
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
 #include "quillorn/map_creator.h"
+#include "quillorn/texts.h"
 
 namespace quillorn {
 
@@ -111,10 +112,7 @@ void Main::_create_panels() {
   using engine::TextAlign;
   _hint_panel = make(a2d_top_left(), "hint_panel",
                      {{0.02, -0.02}, {0.0, 0.8, -0.4, 0.0}, 0.06, {0.05, -0.1}, TextAlign::left},
-                     "[↑] / [↓]: 進む / バック\n"
-                     "[←] / [→]: 向きを変える\n"
-                     "[G]: ギブアップ\n"
-                     "[Esc]: 終了");
+                     PLAYING_KEYS);
   _elapsed_time_panel =
       // Its text changes every frame: kept out of the layer drawn from pictures.
       make(live2d_bottom_left(), "elapsed_time_panel",
@@ -123,7 +121,7 @@ void Main::_create_panels() {
   _compass_text =
       make(a2d_bottom_right(), "compass_text",
            {{-0.7, 0.04}, {-0.26, 0.26, 0.0, 0.14}, 0.07, {0.0, 0.05}, TextAlign::center},
-           "ゴールの方向");
+           GOAL_DIRECTION);
   // Shown from the first frame, at the bottom left; the title fills it in.
   _credit_panel = std::make_unique<CreditPanel>(*this);
 }

@@ -3,6 +3,7 @@
 // scene itself: it hides what it showed, plays a sound and requests the next scene.
 #include "quillorn/helper.h"
 #include "quillorn/main.h"
+#include "quillorn/texts.h"
 
 namespace quillorn {
 

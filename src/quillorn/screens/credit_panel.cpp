@@ -4,6 +4,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
+#include "quillorn/texts.h"
 
 namespace quillorn {
 
@@ -15,9 +16,8 @@ CreditPanel::CreditPanel(engine::Application& base)
 }
 
 void CreditPanel::set_info(SoundScene scene) {
-  _title_label->set_text("BGM: 『" + std::string(title(scene)) + "』");
-  _web_site_url_button->set_text("「" + std::string(web_site_name(scene)) + "」 " +
-                                 std::string(web_site_url(scene)));
+  _title_label->set_text(music_title_line(title(scene)));
+  _web_site_url_button->set_text(music_site_line(web_site_name(scene), web_site_url(scene)));
   _web_site_url_button->set_command(
       [this, url = std::string(web_site_url(scene))] { _base.open_url(url); });
 }

@@ -5,6 +5,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/ui/utf8.h"
+#include "quillorn/texts.h"
 
 namespace quillorn {
 
@@ -12,15 +13,11 @@ namespace {
 
 const osg::Vec4 NOTICE(0, 1, 1, 1);
 const osg::Vec4 REFUSED(1, 0.3f, 0, 1);
-constexpr const char* LENGTH_NOTICE = "※ 15 文字以内で入力してください";
 constexpr double ENTRY_WIDTH = 14;
 constexpr double ENTRY_SCALE = 0.1;
 
 // The on-screen keyboard for a controller: letters, digits and a few symbols, then a space,
 // erase and accept. Japanese cannot be typed here, as the notice says.
-const char* const SPACE_KEY = "空白";
-const char* const ERASE_KEY = "削除";
-const char* const ACCEPT_KEY = "決定";
 std::vector<std::vector<std::string>> pad_keys() {
   const auto split = [](const std::string& ascii) {
     std::vector<std::string> keys;
@@ -37,7 +34,6 @@ std::vector<std::vector<std::string>> pad_keys() {
 // (up to z 0.18), with the hint line at its foot.
 constexpr engine::OnScreenKeyboard::Layout PAD_KEYBOARD{0.13, 0.082, 0.055, 0.07};
 constexpr double PAD_KEYBOARD_Z = 0.51;
-const char* const PAD_HINT = "[A] 入力　[B] 削除　[START] 決定";
 
 // The controller's keys while the on-screen keyboard shows.
 engine::GamepadBindings pad_keyboard_bindings() {
@@ -61,12 +57,10 @@ InputNameScreen::InputNameScreen(engine::Application& base)
 void InputNameScreen::_place_image() { add_image("images/party.png", 1.3, 0.9, 0, 0); }
 
 void InputNameScreen::_place_labels() {
-  add_label(
-      {"３位以内にランクインしました!!", osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.05});
-  add_label({"名前を入力して [Enter] キーを押してください", osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07,
-             LABEL_SHADOW, 0, -0.15});
-  _info_label = &add_label({LENGTH_NOTICE, NOTICE, 0.08, LABEL_SHADOW, 0, -0.6});
-  add_label({"※ 日本語は入力できません", NOTICE, 0.08, LABEL_SHADOW, 0, -0.75});
+  add_label({RANKED_IN, osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.05});
+  add_label({ENTER_YOUR_NAME, osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07, LABEL_SHADOW, 0, -0.15});
+  _info_label = &add_label({NAME_TOO_LONG, NOTICE, 0.08, LABEL_SHADOW, 0, -0.6});
+  add_label({NO_JAPANESE, NOTICE, 0.08, LABEL_SHADOW, 0, -0.75});
 }
 
 void InputNameScreen::_place_entry_box() {
@@ -93,7 +87,7 @@ void InputNameScreen::_place_pad_keyboard() {
 
 void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_pressed) {
   _callback = std::move(on_enter_pressed);
-  _info_label->set_text(LENGTH_NOTICE);
+  _info_label->set_text(NAME_TOO_LONG);
   _info_label->set_text_color(NOTICE);
   _entry_box->enter_text("");
   _entry_box->set_focus(true);
@@ -149,7 +143,7 @@ void InputNameScreen::_type_selected_key() {
 void InputNameScreen::_on_entered(const std::string& name) {
   const std::size_t length = engine::count_code_points(name);
   if (length == 0 || length > MAX_NAME_LENGTH) {
-    _info_label->set_text(length == 0 ? "※ 何か入力してください" : LENGTH_NOTICE);
+    _info_label->set_text(length == 0 ? NAME_EMPTY : NAME_TOO_LONG);
     _info_label->set_text_color(REFUSED);
     _entry_box->set_focus(true);
     return;

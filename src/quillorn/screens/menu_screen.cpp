@@ -4,6 +4,7 @@
 
 #include "engine/platform/application.h"
 #include "quillorn/constants.h"
+#include "quillorn/texts.h"
 
 namespace quillorn {
 
@@ -102,7 +103,7 @@ void MenuScreen::_place_selector(int selector, double z, double scale_x, double 
 }
 
 void MenuScreen::_place_selector_for_map_size(double z) {
-  add_label({"迷路のサイズ", osg::Vec4(1, 0.7f, 0, 1), 0.11, LABEL_SHADOW, 0, z + 0.15});
+  add_label({MAP_SIZE_CAPTION, osg::Vec4(1, 0.7f, 0, 1), 0.11, LABEL_SHADOW, 0, z + 0.15});
   _place_selector(MAP_SIZE_ITEM, z, 0.2, 0.1, {-0.75, -0.25, 0.25, 0.75});
 }
 
@@ -112,12 +113,11 @@ void MenuScreen::_place_selector_for_location(double z) {
 
 void MenuScreen::_place_selector_for_with_or_without_hints(double z) {
   _place_selector(HINTS_ITEM, z, 0.24, 0.12, {-0.4, 0.4});
-  add_label({"ヒントあり： ゴールの方向を表示、一度通った床の色が変わる、外側の壁の模様が違う。",
-             CAPTION, 0.06, LABEL_SHADOW, 0, z - 0.19});
+  add_label({HINTS_EXPLAINED, CAPTION, 0.06, LABEL_SHADOW, 0, z - 0.19});
 }
 
 void MenuScreen::_place_slider(double z, double scale) {
-  add_label({"BGM の音量", CAPTION, 0.1, LABEL_SHADOW, -0.38, z - 0.03});
+  add_label({BGM_VOLUME_CAPTION, CAPTION, 0.1, LABEL_SHADOW, -0.38, z - 0.03});
   _slider = &add<engine::Slider>(_base, *this, "slider", 0.0, 100.0, _config.bgm_volume,
                                  osg::Vec4(1, 0.9f, 0.5f, 1), osg::Vec4(1, 0.8f, 0, 1));
   _slider->set_scale(scale);
@@ -137,14 +137,8 @@ void MenuScreen::_place_version_button(double z, double scale) {
 }
 
 void MenuScreen::_place_hint_panel() {
-  engine::TextLabel& panel =
-      add_label({"[↑] / [↓]: 項目の移動\n"
-                 "[←] / [→]: 項目の変更\n"
-                 "[R]: ランキング表示\n"
-                 "[V]: バージョン情報\n"
-                 "[Enter]: ゲーム開始\n"
-                 "[Esc]: 終了",
-                 osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98, engine::TextAlign::left});
+  engine::TextLabel& panel = add_label(
+      {MENU_KEYS, osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98, engine::TextAlign::left});
   panel.set_frame(SCREEN_DARK, -0.75, 0, 0, 0.53);
   panel.set_text_pos(-0.7, 0.43);
 }

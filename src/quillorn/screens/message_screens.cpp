@@ -5,6 +5,7 @@
 #include "engine/platform/application.h"
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
+#include "quillorn/texts.h"
 
 namespace quillorn {
 
@@ -26,8 +27,7 @@ void TitleScreen::unstash(Callback on_enter_press) {
 
 CreatingMapScreen::CreatingMapScreen(engine::Application& base)
     : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
-  add_label({"迷路を作成しています\nしばらくお待ちください...", osg::Vec4(1, 0.7f, 0.5f, 1), 0.1,
-             LABEL_SHADOW, 0, 0});
+  add_label({CREATING_MAP, osg::Vec4(1, 0.7f, 0.5f, 1), 0.1, LABEL_SHADOW, 0, 0});
   engine::NodePath::stash();
 }
 
@@ -43,15 +43,14 @@ FinishedScreen::FinishedScreen(engine::Application& base)
 }
 
 void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
-  _label->set_text("攻略タイムは\u3000" + timespan_to_string(time_taken, false, 2, 1) +
-                   "\u3000でした");
+  _label->set_text(time_taken_sentence(timespan_to_string(time_taken, false, 2, 1)));
   accept_enter_and_click(on_enter_pressed);
   engine::NodePath::unstash();
 }
 
 GiveUpScreen::GiveUpScreen(engine::Application& base)
     : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
-  add_label({"ギブアップしました... (-_-)", osg::Vec4(0.7f, 0.7f, 1, 1), 0.15, LABEL_SHADOW, 0, 0});
+  add_label({GAVE_UP, osg::Vec4(0.7f, 0.7f, 1, 1), 0.15, LABEL_SHADOW, 0, 0});
   add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.7});
   engine::NodePath::stash();
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/utf8.h"
 #include "quillorn/helper.h"
 #include "quillorn/screens/input_name_screen.h"
+#include "quillorn/texts.h"
 
 namespace quillorn {
 
@@ -26,10 +27,10 @@ struct RecordBlock {
 constexpr double LEFT_COLUMN_END = 0.1 - 0.05;
 constexpr double RIGHT_COLUMN_END = 4.0 / 3.0 - 0.05;
 const std::array<RecordBlock, RankingScreen::BLOCK_COUNT> BLOCKS = {{
-    {"_0_0", "■ 地上迷路 / ヒントあり", -1.2, -0.07, LEFT_COLUMN_END},
-    {"_1_0", "■ 地下迷路 / ヒントあり", 0.1, -0.07, RIGHT_COLUMN_END},
-    {"_0_1", "■ 地上迷路 / ヒントなし", -1.2, -0.47, LEFT_COLUMN_END},
-    {"_1_1", "■ 地下迷路 / ヒントなし", 0.1, -0.47, RIGHT_COLUMN_END},
+    {"_0_0", ABOVE_GROUND_WITH_HINTS, -1.2, -0.07, LEFT_COLUMN_END},
+    {"_1_0", UNDERGROUND_WITH_HINTS, 0.1, -0.07, RIGHT_COLUMN_END},
+    {"_0_1", ABOVE_GROUND_WITHOUT_HINTS, -1.2, -0.47, LEFT_COLUMN_END},
+    {"_1_1", UNDERGROUND_WITHOUT_HINTS, 0.1, -0.47, RIGHT_COLUMN_END},
 }};
 
 }  // namespace
@@ -59,10 +60,9 @@ void RankingScreen::_place_selector_for_map_size() {
 }
 
 void RankingScreen::_place_labels() {
-  add_label({"攻略タイム ランキング", osg::Vec4(1, 0.8f, 0, 1), 0.16, LABEL_SHADOW, 0, 0.6});
-  add_label({"迷路のサイズ", osg::Vec4(1, 0.6f, 0, 1), 0.1, LABEL_SHADOW, 0, 0.4});
-  add_label({"[←] / [→] キーで表示する迷路のサイズを切り替えます", osg::Vec4(1, 0.7f, 0, 1), 0.06,
-             std::nullopt, 0, 0.1});
+  add_label({RANKING_TITLE, osg::Vec4(1, 0.8f, 0, 1), 0.16, LABEL_SHADOW, 0, 0.6});
+  add_label({MAP_SIZE_CAPTION, osg::Vec4(1, 0.6f, 0, 1), 0.1, LABEL_SHADOW, 0, 0.4});
+  add_label({RANKING_SIZE_KEYS, osg::Vec4(1, 0.7f, 0, 1), 0.06, std::nullopt, 0, 0.1});
   for (int block = 0; block < BLOCK_COUNT; ++block) {
     _record_labels[block] = &add_label(
         {"", WHITE, 0.06, std::nullopt, BLOCKS[block].x, BLOCKS[block].z, engine::TextAlign::left});
@@ -105,13 +105,13 @@ void RankingScreen::_change_images() {
 std::string RankingScreen::block_text(const std::string& title, const BestTimeList* records,
                                       const Column& column) {
   std::string text = title + "\n";
-  if (!records || records->empty()) return text + "\n\u3000\u3000<<< 記録なし >>>";
+  if (!records || records->empty()) return text + "\n" + NO_RECORDS;
   for (std::size_t rank = 0; rank < records->size() && rank < BEST_TIMES_KEPT; ++rank) {
     const auto& [time, name] = (*records)[rank];
     // Appended piece by piece: GCC 12's optimiser warns falsely about "text" + string.
     std::string line = "\u3000";
     line += std::to_string(rank + 1);
-    line += " 位\u3000";
+    line += PLACE_SUFFIX;
     line += timespan_to_string(time, false, 2, 1);
     line += "\u3000";
     line += shown_name(name, column.drawable);

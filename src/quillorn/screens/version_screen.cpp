@@ -9,6 +9,7 @@
 #include "engine/scene/card_maker.h"
 #include "engine/ui/utf8.h"
 #include "quillorn/constants.h"
+#include "quillorn/texts.h"
 
 namespace quillorn {
 

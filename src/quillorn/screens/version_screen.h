@@ -13,6 +13,7 @@
 #include "engine/ui/scroll_frame.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
+#include "quillorn/texts.h"
 
 namespace engine {
 class Application;
@@ -27,7 +28,7 @@ struct VersionScreenLayout {
   double license_text_scale = 0.04;
   double line_height = 0.062;
   osg::Vec4 scrolled_frame_size = osg::Vec4(-1.2, 1.2, -0.8, 0.0);
-  std::string caption = "画面をクリックしてください";
+  std::string caption = CLICK_THE_SCREEN;
   double caption_z_pos = -0.85;
   osgText::Font* font = nullptr;  // none: the application's default font
 };

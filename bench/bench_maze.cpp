@@ -1,6 +1,7 @@
 // Building the largest maze: the generator alone, then with its floor and wall nodes.
 #include <benchmark/benchmark.h>
 
+#include "engine/platform/application.h"
 #include "quillorn/floor.h"
 #include "quillorn/map_creator.h"
 

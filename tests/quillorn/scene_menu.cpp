@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/application.h"
 #include "quillorn/screens/menu_screen.h"
 #include "quillorn/sound_scene.h"
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/platform/application.h"
 #include "quillorn/player.h"
 
 namespace quillorn {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/application.h"
 #include "quillorn/screens/ranking_screen.h"
 #include "quillorn/sound_scene.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/application.h"
 #include "quillorn/screens/version_screen.h"
 #include "support/temp_dir.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/application.h"
 #include "quillorn/colored_floor.h"
 #include "quillorn/floating_logo.h"
 #include "quillorn/floor.h"

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "quillorn/tables.h"
+
 namespace quillorn {
 
 inline constexpr std::string_view PRODUCT_NAME = "Quillorn";
@@ -69,18 +71,10 @@ inline constexpr std::array DIRECTIONS{
     DirectionRow{Direction::WEST, {-1, 0}},
 };
 
-namespace detail {
-// Whether each row's member has the row's index as its value.
-template <class Table>
-constexpr bool in_value_order(const Table& table) {
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (static_cast<std::size_t>(table[i].value) != i) return false;
-  }
-  return true;
-}
-}  // namespace detail
-static_assert(detail::in_value_order(MAP_SIZES) && detail::in_value_order(LOCATIONS) &&
-              detail::in_value_order(HINTS) && detail::in_value_order(DIRECTIONS));
+static_assert(table::in_value_order(MAP_SIZES, &MapSizeRow::value) &&
+              table::in_value_order(LOCATIONS, &ChoiceRow<Location>::value) &&
+              table::in_value_order(HINTS, &ChoiceRow<Hints>::value) &&
+              table::in_value_order(DIRECTIONS, &DirectionRow::value));
 
 // How many members each enumeration has; they run from 0 without gaps.
 template <class E>
@@ -107,17 +101,9 @@ constexpr std::optional<E> enum_from_int(long long value) {
 }
 
 // Cells along x and y, indexed by MapSize.
-inline constexpr auto MAP_SIZE_LIST = [] {
-  std::array<LPoint2i, MAP_SIZES.size()> cells{};
-  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = MAP_SIZES[i].cells;
-  return cells;
-}();
+inline constexpr auto MAP_SIZE_LIST = table::column(MAP_SIZES, &MapSizeRow::cells);
 // One grid step, indexed by Direction.
-inline constexpr auto DIRECTION_VECTORS = [] {
-  std::array<LVector2i, DIRECTIONS.size()> steps{};
-  for (std::size_t i = 0; i < steps.size(); ++i) steps[i] = DIRECTIONS[i].step;
-  return steps;
-}();
+inline constexpr auto DIRECTION_VECTORS = table::column(DIRECTIONS, &DirectionRow::step);
 
 // Cells are two world units apart: the centre of cell (x, y) lies at (2x, 2y), its walls one
 // unit either side.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "quillorn/tables.h"
+
 namespace quillorn {
 
 // The game's ten sounds: four pieces of music, then six effects.
@@ -59,20 +61,10 @@ inline constexpr std::array SOUND_TABLE{
     SoundSceneInfo{SoundScene::SE_SELECTION, "maou_se_system46.mp3", "se", 0.5, "システム46",
                    MAOUDAMASHII, MAOUDAMASHII_URL},
 };
-static_assert(
-    [] {
-      for (std::size_t i = 0; i < SOUND_TABLE.size(); ++i) {
-        if (static_cast<std::size_t>(SOUND_TABLE[i].scene) != i + 1) return false;
-      }
-      return true;
-    }(),
-    "one row per sound, in the order of the values (from 1)");
+static_assert(table::in_value_order(SOUND_TABLE, &SoundSceneInfo::scene, 1),
+              "one row per sound, in the order of the values (from 1)");
 
-inline constexpr auto ALL_SOUND_SCENES = [] {
-  std::array<SoundScene, SOUND_TABLE.size()> scenes{};
-  for (std::size_t i = 0; i < scenes.size(); ++i) scenes[i] = SOUND_TABLE[i].scene;
-  return scenes;
-}();
+inline constexpr auto ALL_SOUND_SCENES = table::column(SOUND_TABLE, &SoundSceneInfo::scene);
 
 constexpr const SoundSceneInfo& info(SoundScene scene) {
   return SOUND_TABLE[static_cast<int>(scene) - 1];

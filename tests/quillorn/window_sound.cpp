@@ -28,6 +28,7 @@ namespace quillorn {
 namespace {
 
 using testing_support::Mono;
+using testing_support::quartered;
 constexpr double RATE = testing_support::AUDIO_RATE;
 
 // How sure a match must be, and how near its level. A sanitizer build runs several times
@@ -147,13 +148,6 @@ class WindowSound : public ::testing::Test {
     }
     if (loudest > 0) best.gain = loudest;
     return best;
-  }
-  static Mono quartered(const Mono& samples) {
-    Mono out(samples.size() / 4);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      out[i] = (samples[4 * i] + samples[4 * i + 1] + samples[4 * i + 2] + samples[4 * i + 3]) / 4;
-    }
-    return out;
   }
   // `scene` heard from `at` on, started from its beginning at about the mark `started`
   // (up to a second after it, the server's latency, or 0.6 s before it, the scene's first

@@ -120,18 +120,20 @@ inline double best_match(const Mono& probe, const Mono& reference, std::size_t f
   return best;
 }
 
+// The samples at a quarter of the rate, each the mean of four: where a search looks first.
+inline Mono quartered(const Mono& samples) {
+  Mono out(samples.size() / 4);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = (samples[4 * i] + samples[4 * i + 1] + samples[4 * i + 2] + samples[4 * i + 3]) / 4;
+  }
+  return out;
+}
+
 // Where `probe` starts in `recording` with a match above `sure`, one place (the surest) for
 // each run of such places, places nearer than `apart` samples counting as one. Found at a
 // quarter of the rate first (a sixteenth of the cost), then sample by sample.
 inline std::vector<std::size_t> onsets(const Mono& probe, const Mono& recording, double sure,
                                        std::size_t apart) {
-  const auto quartered = [](const Mono& samples) {
-    Mono out(samples.size() / 4);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      out[i] = (samples[4 * i] + samples[4 * i + 1] + samples[4 * i + 2] + samples[4 * i + 3]) / 4;
-    }
-    return out;
-  };
   std::vector<std::size_t> found;
   if (recording.size() < probe.size() + 16) return found;
   const Mono coarse_probe = quartered(probe);

@@ -5,7 +5,7 @@
 namespace engine {
 
 void Reporter::operator()(std::string_view line) const {
-  std::cerr << (prefix_ + std::string(line) + '\n') << std::flush;
+  std::cerr << (prefix_ + std::string(line) + '\n');  // unbuffered: out at once
 }
 
 }  // namespace engine

@@ -148,8 +148,7 @@ void InputNameScreen::_on_entered(const std::string& name) {
     _entry_box->set_focus(true);
     return;
   }
-  // The controller gets its usual keys back before the screen is left.
-  _on_stashed();
+  // Taking the name stashes the screen, which gives the controller its usual keys back.
   _callback(name);
 }
 

@@ -107,20 +107,43 @@ check-reproducible: package
 check-package: package
 	bash scripts/check-package.sh $(RELEASE_DIR)/quillorn_*.deb
 
-# Each frame benchmark, each walk and the still title's CPU sample in a process of its own:
-# see bench/bench_frames.cpp.
-bench: build-all
-	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='-(BM_FrameTime|BM_StillTitleCpu|BM_Walk)'
-	$(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter=BM_StillTitleCpu | grep BM_
+# Every figure beside the floor's (bench/floor: SDL2 and OpenSceneGraph showing the title in
+# the same window), from one run, the two interleaved; the table at the end is written to
+# $(BENCH_RESULTS)/table.md. Each frame benchmark, each walk and the still title's CPU sample
+# run in a process of their own: see bench/bench_frames.cpp. The game runs with a sound server
+# of its own, as on a player's machine.
+BENCH_RESULTS := $(BUILD_DIR)/bench/results
+GAME_BENCH = scripts/with-sound-server.sh $(XVFB) $(BUILD_DIR)/bench/quillorn_bench \
+  --benchmark_out_format=json
+FLOOR_BENCH = $(XVFB) $(BUILD_DIR)/bench/quillorn_floor_bench --benchmark_out_format=json
+CALLGRIND = $(XVFB) env LP_NUM_THREADS=0 QUILLORN_PROFILE_FRAMES=$(PROFILE_FRAMES) \
+  valgrind --tool=callgrind --instr-atstart=no
+bench: deps-dev build-all
+	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
+	$(FLOOR_BENCH) --benchmark_filter=BM_FloorStartup --benchmark_out=$(BENCH_RESULTS)/floor_startup.json
+	$(GAME_BENCH) --benchmark_filter=BM_StartupToFirstFrame --benchmark_out=$(BENCH_RESULTS)/game_startup.json
+	$(FLOOR_BENCH) --benchmark_filter=BM_FloorFrame --benchmark_out=$(BENCH_RESULTS)/floor_frame.json
+	$(GAME_BENCH) --benchmark_filter='BM_(Generate|Build)' --benchmark_out=$(BENCH_RESULTS)/game_build.json
+	$(GAME_BENCH) --benchmark_filter=BM_StillTitleCpu --benchmark_out=$(BENCH_RESULTS)/game_idle.json | grep BM_
 	for view in 0 1 2 3 4; do for maze in 1 2 3; do \
-	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter="BM_FrameTime63/view:$$view/maze:$$maze/" \
-	    | grep BM_FrameTime || exit 1; \
+	  name=game_frames_$${view}_$${maze}; [ $$view = 3 ] && name=game_sky_$$maze; \
+	  $(GAME_BENCH) --benchmark_filter="BM_FrameTime63/view:$$view/maze:$$maze/" \
+	    --benchmark_out=$(BENCH_RESULTS)/$$name.json | grep BM_FrameTime || exit 1; \
 	done; done
 	for size in 0 1 2 3; do for location in 0 1; do for busy in 0 1; do \
-	  $(XVFB) $(BUILD_DIR)/bench/quillorn_bench \
-	    --benchmark_filter="BM_Walk/size:$$size/location:$$location/busy:$$busy/" \
-	    | grep BM_Walk || exit 1; \
+	  $(GAME_BENCH) --benchmark_filter="BM_Walk/size:$$size/location:$$location/busy:$$busy/" \
+	    --benchmark_out=$(BENCH_RESULTS)/game_walk_$$size$$location$$busy.json | grep BM_Walk || exit 1; \
 	done; done; done
+	$(FLOOR_BENCH) --benchmark_filter=BM_FloorKeyToPicture --benchmark_out=$(BENCH_RESULTS)/floor_keys.json
+	$(GAME_BENCH) --benchmark_filter=BM_KeyToPicture --benchmark_out=$(BENCH_RESULTS)/game_keys.json
+	scripts/with-sound-server.sh $(XVFB) $(BUILD_DIR)/tests/window_tests --gtest_filter=WindowSoak.* \
+	  > $(BENCH_RESULTS)/game_soak.txt
+	grep plateau $(BENCH_RESULTS)/game_soak.txt
+	$(CALLGRIND) --callgrind-out-file=$(CURDIR)/$(BENCH_RESULTS)/callgrind.floor \
+	  $(BUILD_DIR)/bench/quillorn_floor_bench --benchmark_filter=BM_FloorFrame 2>&1 | grep -E 'BM_|Collected'
+	$(CALLGRIND) --callgrind-out-file=$(CURDIR)/$(BENCH_RESULTS)/callgrind.game \
+	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_|Collected'
+	python3 scripts/bench-table.py $(BENCH_RESULTS) $(PROFILE_FRAMES)
 
 # Instructions callgrind counts over the first PROFILE_FRAMES frames of one walk (WALK as in
 # the benchmark's name), with the software renderer drawing on the main thread so that all

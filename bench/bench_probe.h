@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "measures.h"
 #include "quillorn/main.h"
 #include "support/sdl_key_events.h"
 
@@ -40,16 +41,6 @@ struct MainProbe {
 }  // namespace quillorn
 
 namespace bench_support {
-
-// The process's peak resident memory so far (VmHWM), in kB; 0 where the system does not say.
-inline long peak_resident_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
 
 // A folder of its own for the run's config.json, removed again at the end.
 class BenchFolder {

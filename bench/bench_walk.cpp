@@ -14,15 +14,8 @@
 #include <string>
 #include <vector>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_DUMP_STATS
-#endif
-
 #include "bench_probe.h"
+#include "callgrind.h"
 #include "support/maze_path.h"
 
 extern char** environ;
@@ -119,12 +112,6 @@ class BusyCore {
   pid_t pid_ = 0;
 };
 
-double percentile(std::vector<double> values, double fraction) {
-  const auto nth = values.begin() + static_cast<std::ptrdiff_t>(fraction * (values.size() - 1));
-  std::nth_element(values.begin(), nth, values.end());
-  return *nth;
-}
-
 void BM_Walk(benchmark::State& state) {
   const auto map_size = state.range(0);
   const auto location = state.range(1);
@@ -159,8 +146,8 @@ void BM_Walk(benchmark::State& state) {
     for (double ms : frames) total += ms;
     state.SetIterationTime(total / 1000.0);
     state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["median_ms"] = percentile(frames, 0.5);
-    state.counters["p90_ms"] = percentile(frames, 0.9);
+    state.counters["median_ms"] = bench_support::percentile(frames, 0.5);
+    state.counters["p90_ms"] = bench_support::percentile(frames, 0.9);
     state.counters["max_ms"] = *std::max_element(frames.begin(), frames.end());
   }
   // The whole process, one walk in it: its start-up, the maze and the walk.

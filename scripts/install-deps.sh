@@ -19,7 +19,7 @@ PLAY=(
 )
 TEST=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils libxtst-dev
   pulseaudio pulseaudio-utils
 )
 # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies; the rest check it and

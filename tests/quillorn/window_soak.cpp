@@ -154,7 +154,9 @@ TEST_F(WindowSoak, FiftyGamesInOneProcessGrowNothing) {
   }
   std::cout << "start: " << at_start.nodes << " nodes, " << at_start.textures << " textures, "
             << at_start.tasks << " tasks, " << at_start.resident_kb / 1024.0 << " MB\n"
-            << table.str();
+            << table.str()
+            // Read by `make bench`: where resident memory settles, every size played.
+            << "plateau: " << after.back().resident_kb / 1024.0 << " MB\n";
 
   // Each title shows a new maze, whose walls make a few nodes more or less; a node left
   // behind by every game would add forty between the first ten games and the last ten.

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <osg/StateSet>
@@ -217,21 +219,46 @@ void Application::ready_gl_objects() {
 }
 
 int Application::run() {
-  // At most 60 frames a second: where the display does not pace buffer swaps (no vsync, a
-  // virtual display) the loop would otherwise spin a core for frames nobody sees.
-  constexpr std::chrono::microseconds FRAME(16'667);
-  auto next = std::chrono::steady_clock::now();
+  auto started = std::chrono::steady_clock::now();
   while (!exit_status_) {
     step_frame();
-    next += FRAME;
-    const auto now = std::chrono::steady_clock::now();
-    if (next > now) {
-      std::this_thread::sleep_until(next);
-    } else {
-      next = now;  // a slow frame: never try to catch up with a burst
-    }
+    started = wait_for_frame(started + FRAME_INTERVAL);
   }
   return *exit_status_;
+}
+
+namespace {
+
+// A key, mouse button or controller button pressed and not yet handled.
+bool press_waiting() {
+  std::array<SDL_Event, 32> waiting{};
+  const int count = SDL_PeepEvents(waiting.data(), static_cast<int>(waiting.size()), SDL_PEEKEVENT,
+                                   SDL_FIRSTEVENT, SDL_LASTEVENT);
+  return std::any_of(waiting.begin(), waiting.begin() + std::max(count, 0),
+                     [](const SDL_Event& event) {
+                       return event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                              Gamepads::is_press(event);
+                     });
+}
+
+}  // namespace
+
+std::chrono::steady_clock::time_point Application::wait_for_frame(
+    std::chrono::steady_clock::time_point due) {
+  const auto now = std::chrono::steady_clock::now();
+  // A slow frame: the next starts at once, and never a burst to catch up.
+  if (due <= now) return now;
+  if (window_) {
+    if (press_waiting()) return now;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+    // Woken by a press, the frame that answers it starts now rather than at the next
+    // sixtieth; other events (the pointer moving, the window) wait for their frame.
+    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1 && press_waiting()) {
+      return std::chrono::steady_clock::now();
+    }
+  }
+  std::this_thread::sleep_until(due);
+  return due;
 }
 
 void Application::request_exit(int status) {

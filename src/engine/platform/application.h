@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -82,8 +83,16 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   bool has_window() const { return window_ != nullptr; }
+  // Frames start at most 60 times a second, except to answer a press at once.
+  static constexpr std::chrono::microseconds FRAME_INTERVAL{16'667};
+
   // Runs frames until an exit is requested; returns its status.
   int run();
+  // Between two frames: waits until `due`, the next frame's time, or less long when a key or
+  // a button is pressed. Where the display does not pace buffer swaps (no vsync, a virtual
+  // display) the loop would otherwise spin a core for frames nobody sees. Returns when the
+  // next frame starts.
+  std::chrono::steady_clock::time_point wait_for_frame(std::chrono::steady_clock::time_point due);
   // Runs one frame: input, tasks, and drawing when anything can have changed the picture
   // (a node, a text, the camera's lens, the background, an input or window event). A still
   // screen is not drawn again: a software renderer pays for every frame.

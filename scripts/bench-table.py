@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Reads one `make bench` run's results and prints every game figure beside the floor's.
+
+The floor is bench/floor: SDL2 and OpenSceneGraph showing the title picture in the same
+window, measured the same way in the same run. Each row gives the game's figure, the
+floor's, the two against each other, the target and whether it is met. The table is also
+written to table.md beside the results.
+
+usage: bench-table.py RESULTS_DIR
+"""
+import json
+import pathlib
+import re
+import sys
+
+FRAME_60HZ_MS = 1000.0 / 60.0
+
+
+def benchmarks(results, stem):
+    """Every benchmark of the JSON files whose names start with `stem`, by name."""
+    found = {}
+    for path in sorted(results.glob(stem + "*.json")):
+        for bench in json.loads(path.read_text())["benchmarks"]:
+            if bench.get("error_occurred"):
+                sys.exit(f"{path.name}: {bench['name']}: {bench.get('error_message')}")
+            found[bench["name"]] = bench
+    if not found:
+        sys.exit(f"no results for {stem} in {results}")
+    return found
+
+
+def one(results, stem):
+    return next(iter(benchmarks(results, stem).values()))
+
+
+def ms(bench):
+    """A benchmark's mean time per iteration, in milliseconds."""
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[bench["time_unit"]]
+    return bench["real_time"] * scale
+
+
+def callgrind_per_frame(path, frames):
+    """Instructions per frame in a callgrind dump of `frames` frames."""
+    for line in path.read_text().splitlines():
+        if line.startswith("totals:"):
+            return int(line.split()[1]) / frames
+    sys.exit(f"{path}: no totals")
+
+
+def walk_label(name):
+    """'BM_Walk/size:3/location:1/busy:0/...' as '63 x 63 underground'."""
+    parts = dict(p.split(":") for p in name.split("/")[1:4])
+    cells = (13, 23, 43, 63)[int(parts["size"])]
+    return f"{cells} x {cells} " + ("underground" if parts["location"] == "1" else "above ground")
+
+
+def soak_plateau(path):
+    match = re.search(r"^plateau: ([0-9.]+) MB", path.read_text(), re.MULTILINE)
+    if not match:
+        sys.exit(f"{path}: the soak printed no plateau")
+    return float(match.group(1))
+
+
+def main():
+    results = pathlib.Path(sys.argv[1])
+    frames = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+    rows = []
+
+    def row(figure, game, floor, against, target, met):
+        rows.append((figure, game, floor, against, target, "yes" if met else "**no**"))
+
+    startup = one(results, "game_startup")
+    floor_startup = one(results, "floor_startup")
+    ratio = startup["median_ms"] / floor_startup["median_ms"]
+    row("start-up to the first frame (median of 10)",
+        f"{startup['median_ms']:.0f} ms ({startup['min_ms']:.0f}-{startup['max_ms']:.0f})",
+        f"{floor_startup['median_ms']:.0f} ms ({floor_startup['min_ms']:.0f}-"
+        f"{floor_startup['max_ms']:.0f})",
+        f"{ratio:.2f} x", "at most 1.25 x", ratio <= 1.25)
+
+    floor_peak = floor_startup["peak_MB"]
+    title_peak = startup["peak_MB"]
+    row("title, peak memory", f"{title_peak:.1f} MB", f"{floor_peak:.1f} MB",
+        f"+{title_peak - floor_peak:.1f} MB", "at most +20 MB", title_peak - floor_peak <= 20)
+
+    walks = benchmarks(results, "game_walk")
+    largest = max(walks.values(), key=lambda w: w["peak_MB"])
+    walk_peak = largest["peak_MB"]
+    row(f"largest walk, peak memory ({walk_label(largest['name'])})",
+        f"{walk_peak:.1f} MB", f"{floor_peak:.1f} MB", f"+{walk_peak - floor_peak:.1f} MB",
+        "at most +35 MB", walk_peak - floor_peak <= 35)
+
+    plateau = soak_plateau(results / "game_soak.txt")
+    row("50-game soak, resident plateau", f"{plateau:.1f} MB", f"{floor_peak:.1f} MB",
+        f"+{plateau - floor_peak:.1f} MB", "at most +45 MB", plateau - floor_peak <= 45)
+
+    skies = [ms(b) for b in benchmarks(results, "game_sky").values()]
+    sky = sum(skies) / len(skies)
+    floor_frame = one(results, "floor_frame")
+    floor_ms = ms(floor_frame)
+    row("empty-sky frame (mean of 3 mazes)", f"{sky:.2f} ms", f"{floor_ms:.2f} ms",
+        f"{sky / floor_ms:.2f} x", "at most 1.3 x", sky / floor_ms <= 1.3)
+
+    game_ir = callgrind_per_frame(results / "callgrind.game.1", frames)
+    floor_ir = callgrind_per_frame(results / "callgrind.floor.1", frames)
+    row(f"walk frame, instructions (13 x 13 underground, {frames} frames)",
+        f"{game_ir / 1e6:.0f} M", f"{floor_ir / 1e6:.1f} M", f"{game_ir / floor_ir:.1f} x",
+        "at most 110 M", game_ir <= 110e6)
+
+    for busy, label in ((0, "quiet"), (1, "one core busy")):
+        mine = {n: w for n, w in walks.items() if n.split("/")[3] == f"busy:{busy}"}
+        worst = max(mine.values(), key=lambda w: w["p90_ms"])
+        row(f"walks, worst 90th percentile frame, {label}",
+            f"{worst['p90_ms']:.1f} ms ({walk_label(worst['name'])})",
+            f"{floor_frame['p90_ms']:.2f} ms",
+            f"+{worst['p90_ms'] - floor_frame['p90_ms']:.1f} ms",
+            f"under {FRAME_60HZ_MS:.1f} ms", worst["p90_ms"] < FRAME_60HZ_MS)
+
+    keys = one(results, "game_keys")
+    floor_keys = one(results, "floor_keys")
+    for stat, label in (("median_ms", "median"), ("p99_ms", "99th percentile")):
+        row(f"key press to the frame showing it, {label}", f"{keys[stat]:.1f} ms",
+            f"{floor_keys[stat]:.1f} ms", f"+{keys[stat] - floor_keys[stat]:.1f} ms",
+            f"at most {FRAME_60HZ_MS:.1f} ms", keys[stat] <= FRAME_60HZ_MS)
+
+    head = ("figure", "game", "floor", "game against floor", "target", "met")
+    lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+    lines += ["| " + " | ".join(r) + " |" for r in rows]
+    table = "\n".join(lines) + "\n"
+    (results / "table.md").write_text(table)
+    print(table, end="")
+
+
+if __name__ == "__main__":
+    main()

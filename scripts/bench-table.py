@@ -16,6 +16,11 @@ import sys
 FRAME_60HZ_MS = 1000.0 / 60.0
 
 
+def signed(x):
+    """A difference with its sign, never "-0.0"."""
+    return f"{round(x, 1) + 0.0:+.1f}"
+
+
 def benchmarks(results, stem):
     """Every benchmark of the JSON files whose names start with `stem`, by name."""
     found = {}
@@ -81,18 +86,18 @@ def main():
     floor_peak = floor_startup["peak_MB"]
     title_peak = startup["peak_MB"]
     row("title, peak memory", f"{title_peak:.1f} MB", f"{floor_peak:.1f} MB",
-        f"+{title_peak - floor_peak:.1f} MB", "at most +20 MB", title_peak - floor_peak <= 20)
+        f"{signed(title_peak - floor_peak)} MB", "at most +20 MB", title_peak - floor_peak <= 20)
 
     walks = benchmarks(results, "game_walk")
     largest = max(walks.values(), key=lambda w: w["peak_MB"])
     walk_peak = largest["peak_MB"]
     row(f"largest walk, peak memory ({walk_label(largest['name'])})",
-        f"{walk_peak:.1f} MB", f"{floor_peak:.1f} MB", f"+{walk_peak - floor_peak:.1f} MB",
+        f"{walk_peak:.1f} MB", f"{floor_peak:.1f} MB", f"{signed(walk_peak - floor_peak)} MB",
         "at most +35 MB", walk_peak - floor_peak <= 35)
 
     plateau = soak_plateau(results / "game_soak.txt")
     row("50-game soak, resident plateau", f"{plateau:.1f} MB", f"{floor_peak:.1f} MB",
-        f"+{plateau - floor_peak:.1f} MB", "at most +45 MB", plateau - floor_peak <= 45)
+        f"{signed(plateau - floor_peak)} MB", "at most +45 MB", plateau - floor_peak <= 45)
 
     skies = [ms(b) for b in benchmarks(results, "game_sky").values()]
     sky = sum(skies) / len(skies)
@@ -113,14 +118,14 @@ def main():
         row(f"walks, worst 90th percentile frame, {label}",
             f"{worst['p90_ms']:.1f} ms ({walk_label(worst['name'])})",
             f"{floor_frame['p90_ms']:.2f} ms",
-            f"+{worst['p90_ms'] - floor_frame['p90_ms']:.1f} ms",
+            f"{signed(worst['p90_ms'] - floor_frame['p90_ms'])} ms",
             f"under {FRAME_60HZ_MS:.1f} ms", worst["p90_ms"] < FRAME_60HZ_MS)
 
     keys = one(results, "game_keys")
     floor_keys = one(results, "floor_keys")
     for stat, label in (("median_ms", "median"), ("p99_ms", "99th percentile")):
         row(f"key press to the frame showing it, {label}", f"{keys[stat]:.1f} ms",
-            f"{floor_keys[stat]:.1f} ms", f"+{keys[stat] - floor_keys[stat]:.1f} ms",
+            f"{floor_keys[stat]:.1f} ms", f"{signed(keys[stat] - floor_keys[stat])} ms",
             f"at most {FRAME_60HZ_MS:.1f} ms", keys[stat] <= FRAME_60HZ_MS)
 
     head = ("figure", "game", "floor", "game against floor", "target", "met")

@@ -80,10 +80,11 @@ release: deps-test
 	cd $(RELEASE_DIR) && ctest --output-on-failure -L unit
 
 # The sources as the house keeps them: formatted by .clang-format, and game code that sees
-# neither SDL nor assimp.
+# neither SDL nor assimp, and engine rooms that include only from the rooms below them.
 check-source: deps-package
 	bash scripts/check-format.sh
 	bash scripts/check-game-headers.sh
+	bash scripts/check-engine-rooms.sh
 
 # The Debian package, from the packager's build: build-release/quillorn_*.deb. Built the same
 # to the byte from any clone of one commit, at any time: every time it records is the last

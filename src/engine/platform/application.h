@@ -25,11 +25,11 @@
 #include "engine/events/task_manager.h"
 #include "engine/platform/cursors.h"
 #include "engine/platform/gamepads.h"
+#include "engine/platform/mouse_watcher.h"
 #include "engine/render/layer_cache.h"
 #include "engine/render/lighting_programs.h"
 #include "engine/scene/lens.h"
 #include "engine/scene/node_path.h"
-#include "engine/ui/mouse_watcher.h"
 
 struct SDL_Window;
 

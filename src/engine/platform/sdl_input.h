@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/mouse_watcher.h"
+#include "engine/events/mouse_event.h"
 
 namespace engine {
 

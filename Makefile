@@ -117,8 +117,6 @@ BENCH_RESULTS := $(BUILD_DIR)/bench/results
 GAME_BENCH = scripts/with-sound-server.sh $(XVFB) $(BUILD_DIR)/bench/quillorn_bench \
   --benchmark_out_format=json
 FLOOR_BENCH = $(XVFB) $(BUILD_DIR)/bench/quillorn_floor_bench --benchmark_out_format=json
-CALLGRIND = $(XVFB) env LP_NUM_THREADS=0 QUILLORN_PROFILE_FRAMES=$(PROFILE_FRAMES) \
-  valgrind --tool=callgrind --instr-atstart=no
 bench: deps-dev build-all
 	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
 	$(FLOOR_BENCH) --benchmark_filter=BM_FloorStartup --benchmark_out=$(BENCH_RESULTS)/floor_startup.json
@@ -151,10 +149,11 @@ bench: deps-dev build-all
 # its work is counted: a figure that, unlike frame times, does not move with the machine's load.
 WALK ?= size:0/location:1/busy:0
 PROFILE_FRAMES ?= 40
+CALLGRIND = $(XVFB) env LP_NUM_THREADS=0 QUILLORN_PROFILE_FRAMES=$(PROFILE_FRAMES) \
+  valgrind --tool=callgrind --instr-atstart=no
 profile: deps-dev build-all
 	rm -f $(BUILD_DIR)/callgrind.walk*
-	$(XVFB) env LP_NUM_THREADS=0 QUILLORN_PROFILE_FRAMES=$(PROFILE_FRAMES) valgrind --tool=callgrind \
-	  --instr-atstart=no --callgrind-out-file=$(CURDIR)/$(BUILD_DIR)/callgrind.walk \
+	$(CALLGRIND) --callgrind-out-file=$(CURDIR)/$(BUILD_DIR)/callgrind.walk \
 	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_Walk|Collected'
 	callgrind_annotate $(BUILD_DIR)/callgrind.walk.1 | sed -n '/PROGRAM TOTALS/,+20p'
 

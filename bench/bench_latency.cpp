@@ -14,8 +14,6 @@
 namespace quillorn {
 namespace {
 
-constexpr std::size_t PRESSES = 100;
-
 void BM_KeyToPicture(benchmark::State& state) {
   const bench_support::BenchFolder folder(R"({"map_size": 0, "location": 1})");
   Main app;
@@ -35,14 +33,14 @@ void BM_KeyToPicture(benchmark::State& state) {
     bool answered = false;
     presser.press_soon(XK_Right);
     auto started = std::chrono::steady_clock::now();
-    while (latency_ms.size() < PRESSES && presser.ok()) {
+    while (latency_ms.size() < bench_support::KEY_PRESSES && presser.ok()) {
       const unsigned long drawn = app.frames_drawn();
       app.step_frame();
       if (!answered && presser.pressed() && app.frames_drawn() > drawn && pose() != before) {
         latency_ms.push_back(presser.ms_since_press());
         answered = true;
       }
-      if (!answered) presser.lost(right ? XK_Right : XK_Left);
+      if (!answered) presser.press_again_if_lost(right ? XK_Right : XK_Left);
       // The turn over, the next press, the other way.
       if (answered && !MainProbe::key_pressed(app)) {
         right = !right;

@@ -9,11 +9,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <random>
 #include <thread>
 
 namespace bench_support {
+
+// Presses timed per latency benchmark, the game's and the floor's alike.
+inline constexpr std::size_t KEY_PRESSES = 100;
 
 class KeyPresser {
  public:
@@ -51,20 +55,18 @@ class KeyPresser {
     }
     wake_.notify_all();
   }
-  // Whether the last press has reached the X server, and when.
+  // Whether the last press has reached the X server.
   bool pressed() const { return pressed_; }
-  Clock::time_point pressed_at() const { return pressed_at_; }
   // Milliseconds from the last press to now.
   double ms_since_press() const {
     return std::chrono::duration<double, std::milli>(Clock::now() - pressed_at_).count();
   }
   // A press that nothing answered within half a second (the window did not have the keyboard
   // yet): pressed again, and not counted.
-  bool lost(KeySym keysym) {
-    if (!pressed() || ms_since_press() < 500) return false;
+  void press_again_if_lost(KeySym keysym) {
+    if (!pressed() || ms_since_press() < 500) return;
     ++lost_;
     press_soon(keysym);
-    return true;
   }
   int lost_presses() const { return lost_; }
 

@@ -7,18 +7,15 @@
 
 namespace bench_support {
 
-// A figure of /proc/self/status ("VmHWM", "VmRSS"), in kB; 0 where the system does not say.
-inline long process_status_kb(const std::string& field) {
+// The process's peak resident memory so far (VmHWM), in kB; 0 where the system does not say.
+inline long peak_resident_kb() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
   return 0;
 }
-
-// The process's peak resident memory so far, in kB.
-inline long peak_resident_kb() { return process_status_kb("VmHWM"); }
 
 // The value below which `fraction` of `values` lie (nearest rank).
 inline double percentile(std::vector<double> values, double fraction) {

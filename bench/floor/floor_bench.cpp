@@ -146,14 +146,14 @@ void BM_FloorKeyToPicture(benchmark::State& state) {
     bool before = floor.shifted();
     presser.press_soon(XK_Right);
     auto due = std::chrono::steady_clock::now();
-    while (latency_ms.size() < 100 && presser.ok()) {
+    while (latency_ms.size() < bench_support::KEY_PRESSES && presser.ok()) {
       if (floor.handle_events()) floor.draw();
       if (presser.pressed() && floor.shifted() != before) {
         latency_ms.push_back(presser.ms_since_press());
         before = floor.shifted();
         presser.press_soon(XK_Right);
       }
-      presser.lost(XK_Right);
+      presser.press_again_if_lost(XK_Right);
       due += FRAME_INTERVAL;
       const auto now = std::chrono::steady_clock::now();
       if (due <= now) {

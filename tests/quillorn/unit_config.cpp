@@ -1,16 +1,9 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <random>
 #include <utility>
 
@@ -20,6 +13,7 @@
 namespace quillorn {
 namespace {
 
+using testing_support::entries_of;
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
@@ -48,30 +42,6 @@ const char* const DEFAULT_FILE = R"({
     "3_1_1": []
   }
 })";
-
-// The names in a folder, sorted: what a write left behind.
-std::vector<std::string> entries_of(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Runs `write` in a child process as the user "nobody" when this one is root, else here.
-WriteResult as_ordinary_user(const std::function<WriteResult()>& write) {
-  if (geteuid() != 0) return write();
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
-    _exit(static_cast<int>(write()));
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 100) << "could not become nobody";
-  return static_cast<WriteResult>(WEXITSTATUS(status));
-}
 
 std::vector<std::string> keys_of(const Config& config) {
   std::vector<std::string> keys;
@@ -321,168 +291,35 @@ TEST(ConfigFile, WritingKeepsWhatThePlayerSetOnTheFile) {
   EXPECT_EQ(entries_of(dir.path() / "real"), std::vector<std::string>{"settings.json"});
 }
 
-// What a folder may hold where the settings file should be, each case with the write's result
-// and what must hold afterwards. Nothing but the settings file is ever created or replaced.
-TEST(ConfigFile, HostileAndUnluckyFolders) {
-  struct Case {
-    const char* name;
-    bool needs_root;
-    std::function<void(const std::filesystem::path&)> make;
-    WriteResult result;
-    std::function<void(const std::filesystem::path&)> check;
-  };
+// The game's first versions wrote through one fixed temporary name, config.json.tmp: a write
+// removes such a leftover, but never follows one that is a link. (The writer's own cases of
+// hostile folders are the engine's.)
+TEST(ConfigFile, TheFirstVersionsLeftoverIsRemovedNeverFollowed) {
   namespace fs = std::filesystem;
   Config changed = Config::fallback();
   changed.bgm_volume = 77;
   const std::string text = serialize_config(changed);
-  int held = -1;  // a running game's lock on its temporary file
-  const std::vector<Case> cases = {
-      {"a FIFO", false,
-       [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "config.json").c_str(), 0644), 0); },
-       WriteResult::left_alone,
-       [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d / "config.json"))); }},
-      {"a folder", false, [](const fs::path& d) { fs::create_directory(d / "config.json"); },
-       WriteResult::left_alone,
-       [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "config.json")); }},
-      {"a link to a device", true,
-       [](const fs::path& d) {
-         ASSERT_EQ(::mknod((d / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
-         fs::create_symlink("null", d / "config.json");
-       },
-       WriteResult::left_alone,
-       [](const fs::path& d) {
-         EXPECT_TRUE(fs::is_character_file(fs::symlink_status(d / "null")));
-         EXPECT_TRUE(fs::is_symlink(d / "config.json"));
-       }},
-      {"a planted temporary link", false,
-       [](const fs::path& d) {
-         write_file(d / "victim.txt", "victim");
-         write_file(d / "config.json", "{}");
-         fs::create_symlink("victim.txt", d / "config.json.tmp");
-       },
-       WriteResult::written,
-       [&](const fs::path& d) {
-         EXPECT_EQ(read_file(d / "victim.txt"), "victim");
-         EXPECT_TRUE(fs::is_symlink(d / "config.json.tmp"));
-         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d / "config.json")));
-         EXPECT_EQ(read_file(d / "config.json"), text);
-       }},
-      {"an older game's leftover temporary file", false,
-       [](const fs::path& d) { write_file(d / "config.json.tmp", "{\n  \"map"); },
-       WriteResult::written,
-       [&](const fs::path& d) {
-         EXPECT_EQ(entries_of(d), std::vector<std::string>{"config.json"});
-         EXPECT_EQ(read_file(d / "config.json"), text);
-       }},
-      {"a dangling link", false,
-       [](const fs::path& d) {
-         fs::create_directory(d / "sub");
-         fs::create_symlink("sub/target.json", d / "config.json");
-       },
-       WriteResult::written,
-       [&](const fs::path& d) {
-         fs::path written_to;
-         write_config_file(changed, d / "config.json", false, &written_to);
-         EXPECT_EQ(written_to, d / "sub" / "target.json") << "the file named as it is";
-         EXPECT_TRUE(fs::is_symlink(d / "config.json"));
-         EXPECT_EQ(read_file(d / "sub" / "target.json"), text);
-         EXPECT_EQ(entries_of(d / "sub"), std::vector<std::string>{"target.json"});
-       }},
-      {"a link into a missing folder", false,
-       [](const fs::path& d) { fs::create_symlink("nowhere/target.json", d / "config.json"); },
-       WriteResult::failed,
-       [](const fs::path& d) {
-         EXPECT_TRUE(fs::is_symlink(d / "config.json"));
-         EXPECT_FALSE(fs::exists(d / "nowhere"));
-       }},
-      {"a loop of links", false,
-       [](const fs::path& d) {
-         fs::create_symlink("loop.json", d / "config.json");
-         fs::create_symlink("config.json", d / "loop.json");
-       },
-       WriteResult::failed,
-       [](const fs::path& d) {
-         EXPECT_EQ(entries_of(d), (std::vector<std::string>{"config.json", "loop.json"}));
-       }},
-      {"no folder at all", false, [](const fs::path& d) { fs::remove(d); }, WriteResult::failed,
-       [](const fs::path& d) { EXPECT_FALSE(fs::exists(d)); }},
-      // A killed writer leaves its temporary file; the next write removes such files of this
-      // user's, but not one a running game holds, not a link and not what only looks alike.
-      {"temporaries left by killed writers", false,
-       [&](const fs::path& d) {
-         write_file(d / "config.json", "{}");
-         write_file(d / ".config.json.AbC123", "{\n  \"map");
-         write_file(d / ".config.json.zzzzzz", std::string(100000, ' '));
-         write_file(d / "victim.txt", "victim");
-         fs::create_symlink("victim.txt", d / ".config.json.LiNk00");
-         write_file(d / ".config.json.Locked", "a running game's");
-         held = ::open((d / ".config.json.Locked").c_str(), O_RDONLY | O_CLOEXEC);
-         ASSERT_EQ(::flock(held, LOCK_EX), 0);
-         write_file(d / ".config.json.toolong1", "not ours");
-         write_file(d / "config.json.abcdef", "not ours");
-       },
-       WriteResult::written,
-       [&](const fs::path& d) {
-         ::close(std::exchange(held, -1));
-         EXPECT_EQ(entries_of(d),
-                   (std::vector<std::string>{".config.json.LiNk00", ".config.json.Locked",
-                                             ".config.json.toolong1", "config.json",
-                                             "config.json.abcdef", "victim.txt"}));
-         EXPECT_EQ(read_file(d / "victim.txt"), "victim");
-       }},
-      {"another user's temporary", true,
-       [](const fs::path& d) {
-         write_file(d / ".config.json.0ther1", "nobody's");
-         ASSERT_EQ(::chown((d / ".config.json.0ther1").c_str(), 65534, 65534), 0);
-       },
-       WriteResult::written,
-       [](const fs::path& d) { EXPECT_TRUE(fs::exists(d / ".config.json.0ther1")); }},
-      // Root saving a player's file leaves it the player's.
-      {"another user's file, written by root", true,
-       [](const fs::path& d) {
-         write_file(d / "config.json", "{}");
-         ASSERT_EQ(::chown((d / "config.json").c_str(), 65534, 65534), 0);
-         ASSERT_EQ(::chmod((d / "config.json").c_str(), 0640), 0);
-       },
-       WriteResult::written,
-       [&](const fs::path& d) {
-         struct stat status {};
-         ASSERT_EQ(::stat((d / "config.json").c_str(), &status), 0);
-         EXPECT_EQ(status.st_uid, 65534u);
-         EXPECT_EQ(status.st_gid, 65534u);
-         EXPECT_EQ(status.st_mode & 07777, 0640u);
-         EXPECT_EQ(read_file(d / "config.json"), text);
-       }},
-      // The game must read its own file next time, whatever else the player allowed.
-      {"a file only its owner may write", false,
-       [](const fs::path& d) {
-         write_file(d / "config.json", "{}");
-         ASSERT_EQ(::chmod((d / "config.json").c_str(), 0200), 0);
-       },
-       WriteResult::written,
-       [](const fs::path& d) {
-         struct stat status {};
-         ASSERT_EQ(::stat((d / "config.json").c_str(), &status), 0);
-         EXPECT_EQ(status.st_mode & 07777, 0600u);
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.needs_root && geteuid() != 0) {
-      std::cout << "[ SKIPPED  ] " << c.name << ": needs root\n";
-      continue;
-    }
+  {
     TempDir dir;
-    const fs::path folder = dir.path() / "game";
-    fs::create_directory(folder);
-    c.make(folder);
-    EXPECT_EQ(write_config_file(changed, folder / "config.json"), c.result);
-    c.check(folder);
+    write_file(dir.path() / "victim.txt", "victim");
+    write_file(dir.path() / "config.json", "{}");
+    fs::create_symlink("victim.txt", dir.path() / "config.json.tmp");
+    EXPECT_EQ(write_config_file(changed, dir.path() / "config.json"), WriteResult::written);
+    EXPECT_EQ(read_file(dir.path() / "victim.txt"), "victim");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "config.json.tmp"));
+    EXPECT_EQ(read_file(dir.path() / "config.json"), text);
+  }
+  {
+    TempDir dir;
+    write_file(dir.path() / "config.json.tmp", "{\n  \"map");
+    EXPECT_EQ(write_config_file(changed, dir.path() / "config.json"), WriteResult::written);
+    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"config.json"});
+    EXPECT_EQ(read_file(dir.path() / "config.json"), text);
   }
 }
 
-// A plain file the reader refused is the player's: kept beside the new file under one name,
-// never over another file of that name, and never lost to a write that cannot keep it.
+// A plain file the reader refused is the player's: the next write keeps it beside the new
+// file as config.json.unreadable, or writes nothing while another file holds that name.
 TEST(ConfigFile, ARefusedFileIsKeptBesideTheNewOne) {
   TempDir dir;
   const auto path = dir.path() / "config.json";
@@ -504,48 +341,15 @@ TEST(ConfigFile, ARefusedFileIsKeptBesideTheNewOne) {
   read_config_file(path, &refused);
   EXPECT_TRUE(refused) << "a file too large";
 
-  // Kept under the name, then written; an earlier copy with the same bytes is taken as it is.
   const std::string broken = "{\"records\": ";
-  for (int round = 0; round < 2; ++round) {
-    write_file(path, broken);
-    EXPECT_EQ(write_config_file(changed, path, true), WriteResult::written_old_kept);
-    EXPECT_EQ(read_file(kept), broken);
-    EXPECT_EQ(read_file(path), serialize_config(changed));
-  }
-  // Another file under that name: neither is touched, nothing is written.
+  write_file(path, broken);
+  EXPECT_EQ(write_config_file(changed, path, true), WriteResult::written_old_kept);
+  EXPECT_EQ(read_file(kept), broken);
+  EXPECT_EQ(read_file(path), serialize_config(changed));
   write_file(path, "{\"records\": [");
   EXPECT_EQ(write_config_file(changed, path, true), WriteResult::old_not_kept);
   EXPECT_EQ(read_file(kept), broken);
   EXPECT_EQ(read_file(path), "{\"records\": [");
-  // A folder that takes no new file cannot keep it: the file stays as it was.
-  std::filesystem::remove(kept);
-  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-  EXPECT_EQ(as_ordinary_user([&] { return write_config_file(changed, path, true); }),
-            WriteResult::old_not_kept);
-  EXPECT_EQ(read_file(path), "{\"records\": [");
-  EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"config.json"});
-}
-
-// A folder that takes no new file, with a settings file that may be written: rewritten in
-// place, shorter or longer than before.
-TEST(ConfigFile, AFolderThatTakesNoNewFileIsWrittenInPlace) {
-  TempDir dir;
-  const auto path = dir.path() / "config.json";
-  Config changed = Config::fallback();
-  for (const std::string& old_text : {std::string(5000, 'x'), std::string("{}")}) {
-    SCOPED_TRACE(old_text.size());
-    changed.bgm_volume += 1;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    write_file(path, old_text);
-    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    // Root creates files in any folder, so a user without rights does the write.
-    EXPECT_EQ(as_ordinary_user([&] { return write_config_file(changed, path); }),
-              WriteResult::written);
-    EXPECT_EQ(read_file(path), serialize_config(changed));
-    EXPECT_EQ(entries_of(dir.path()), std::vector<std::string>{"config.json"});
-  }
 }
 
 }  // namespace

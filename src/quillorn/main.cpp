@@ -35,8 +35,8 @@ Main::Main(engine::WindowMode mode) : engine::Application(mode, PROGRAM_NAME) {
                         {x, "r"},
                         {y, "v"}});
   // Escape quits from every scene, at once and without saving.
-  messenger().accept(this, "escape", [this] { request_exit(0); });
-  task_mgr().add("update", [this] { return _update(); });
+  _handlers.accept("escape", [this] { request_exit(0); });
+  _handlers.add_task("update", [this] { return _update(); });
 }
 
 void Main::_set_window() {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/audio/audio.h"
+#include "engine/events/handler_scope.h"
 #include "engine/platform/application.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/block.h"
@@ -150,6 +151,8 @@ class Main : public engine::Application {
   void _show_play_view();
   void _hide_play_view();
 
+  // The game's own handlers and tasks, keyed by the application as the screens' are.
+  engine::HandlerScope _handlers{messenger(), task_mgr(), this};
   Config _config;
   // The settings file at start was a plain file the game could not read: it is kept beside
   // the first one the game writes.

@@ -82,7 +82,7 @@ void Main::_display_creating_map_screen() {
   _credit_panel->stash();
   _menu_screen->stash();
   _creating_map_screen->unstash();
-  task_mgr().do_method_later(0.5, "to_next_scene", [this] { _to_playing_scene(); });
+  _handlers.do_method_later(0.5, "to_next_scene", [this] { _to_playing_scene(); });
 }
 
 void Main::_to_playing_scene() {
@@ -176,13 +176,13 @@ void Main::_display_overview() {
   // Daylight, also over an underground maze.
   _set_lights(false);
   _set_overhead_camera();
-  messenger().accept(this, "enter", [this] { _on_overview_closed(); });
-  messenger().accept(this, "mouse1", [this] { _on_overview_closed(); });
+  _handlers.accept("enter", [this] { _on_overview_closed(); });
+  _handlers.accept("mouse1", [this] { _on_overview_closed(); });
 }
 
 void Main::_on_overview_closed() {
-  messenger().ignore(this, "enter");
-  messenger().ignore(this, "mouse1");
+  _handlers.ignore("enter");
+  _handlers.ignore("mouse1");
   _press_enter_label->hide();
   // No sound here: the next scene plays one.
   _next_scene = GameScene::INPUT_NAME;

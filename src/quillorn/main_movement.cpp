@@ -6,16 +6,16 @@
 namespace quillorn {
 
 void Main::_accept_key_events() {
-  messenger().accept(this, "arrow_up", [this] { _on_arrow_up_pressed(); });
-  messenger().accept(this, "arrow_down", [this] { _on_arrow_down_pressed(); });
-  messenger().accept(this, "arrow_left", [this] { _on_arrow_left_pressed(); });
-  messenger().accept(this, "arrow_right", [this] { _on_arrow_right_pressed(); });
-  messenger().accept(this, "g", [this] { _give_up(); });
+  _handlers.accept("arrow_up", [this] { _on_arrow_up_pressed(); });
+  _handlers.accept("arrow_down", [this] { _on_arrow_down_pressed(); });
+  _handlers.accept("arrow_left", [this] { _on_arrow_left_pressed(); });
+  _handlers.accept("arrow_right", [this] { _on_arrow_right_pressed(); });
+  _handlers.accept("g", [this] { _give_up(); });
 }
 
 void Main::_ignore_key_events() {
   for (const char* event : {"arrow_up", "arrow_down", "arrow_left", "arrow_right", "g"}) {
-    messenger().ignore(this, event);
+    _handlers.ignore(event);
   }
 }
 
@@ -48,8 +48,8 @@ void Main::_move_back_or_forth(Direction direction) {
   _sounds.at(SoundScene::SE_FOOTSTEP).play();
   _key_pressed = true;
   _player->position = target;
-  task_mgr().add("update_position",
-                 [this, target, direction] { return _update_position(target, direction); });
+  _handlers.add_task("update_position",
+                     [this, target, direction] { return _update_position(target, direction); });
 }
 
 engine::TaskStatus Main::_update_position(LPoint2i target_pos, Direction direction) {
@@ -98,7 +98,7 @@ void Main::_turn_left_or_right(int turn_sign) {
   // A left turn (-1) raises the heading.
   const double angular_velocity = -turn_sign * TURN_SPEED;
   _sounds.at(SoundScene::SE_FOOTSTEP).play();
-  task_mgr().add("update_velocity", [this, heading, angular_velocity] {
+  _handlers.add_task("update_velocity", [this, heading, angular_velocity] {
     return _update_rotation(heading, angular_velocity);
   });
 }

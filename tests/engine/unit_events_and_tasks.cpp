@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/events/clock_object.h"
+#include "engine/events/handler_scope.h"
 #include "engine/events/messenger.h"
 #include "engine/events/task_manager.h"
 #include "engine/platform/sdl_input.h"
@@ -48,6 +49,36 @@ TEST(Messenger, HandlersMayChangeRegistrationsWhileSending) {
   EXPECT_EQ(calls_b, 0);
   messenger.send("mouse1");
   EXPECT_EQ(calls_b, 1);
+}
+
+// An object's handlers and tasks go with it, and only its own: what another registered since
+// under the same owner and event stays.
+TEST(HandlerScope, WhatAnObjectRegisteredGoesWithIt) {
+  ClockObject clock;
+  clock.set_fixed_dt(0.2);
+  Messenger messenger;
+  TaskManager tasks(clock);
+  int app = 0;  // the owner that screens and the application share
+  std::vector<std::string> heard;
+  messenger.accept(&app, "escape", [&] { heard.push_back("app escape"); });
+  {
+    HandlerScope screen(messenger, tasks, &app);
+    screen.accept("enter", [&] { heard.push_back("screen enter"); });
+    screen.accept("mouse1", [&] { heard.push_back("screen mouse1"); });
+    screen.do_method_later(0.5, "later", [&] { heard.push_back("screen later"); });
+    screen.add_task("every", [&] { return TaskStatus::cont; });
+    // The application takes mouse1 back for itself.
+    messenger.accept(&app, "mouse1", [&] { heard.push_back("app mouse1"); });
+    HandlerScope own(messenger, tasks);
+    own.accept("g", [&] { heard.push_back("own g"); });
+    EXPECT_EQ(messenger.events_of(own.owner()), std::vector<std::string>{"g"});
+    EXPECT_EQ(tasks.task_names(), (std::vector<std::string>{"later", "every"}));
+  }
+  clock.tick(), clock.tick(), clock.tick();
+  tasks.step();
+  for (const char* event : {"enter", "mouse1", "g", "escape"}) messenger.send(event);
+  EXPECT_EQ(heard, (std::vector<std::string>{"app mouse1", "app escape"}));
+  EXPECT_TRUE(tasks.task_names().empty());
 }
 
 TEST(TaskManager, PerFrameAndDelayedTasks) {

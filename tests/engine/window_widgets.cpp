@@ -45,7 +45,8 @@ class Widgets : public ::testing::Test {
 
   Application app{WindowMode::windowed};
   // 0.4 x 0.2 units about (0.5, 0.5).
-  ImageButton button{app, app.aspect2d(), "button", solid(200, 30, 30).get(), 0.2, 0.1, 0.5, 0.5};
+  ImageButton button{
+      app.services(), app.aspect2d(), "button", solid(200, 30, 30).get(), 0.2, 0.1, 0.5, 0.5};
   int commands = 0;
   int window_clicks = 0;
 };
@@ -90,8 +91,10 @@ TEST_F(Widgets, HeldDownTheFaceShrinksAndOnlyAReleaseOverItCounts) {
 }
 
 TEST_F(Widgets, TheTopmostWidgetTakesTheClickAndAStashedOneNone) {
-  ImageButton later{app, app.aspect2d(), "later", solid(30, 200, 30).get(), 0.2, 0.1, 0.6, 0.5};
-  ImageButton upper{app, app.upper2d(), "upper", solid(30, 30, 200).get(), 0.1, 0.1, 0.45, 0.5};
+  ImageButton later{
+      app.services(), app.aspect2d(), "later", solid(30, 200, 30).get(), 0.2, 0.1, 0.6, 0.5};
+  ImageButton upper{
+      app.services(), app.upper2d(), "upper", solid(30, 30, 200).get(), 0.1, 0.1, 0.45, 0.5};
   int later_commands = 0;
   int upper_commands = 0;
   later.set_command([&] { ++later_commands; });
@@ -116,14 +119,9 @@ TEST_F(Widgets, TheTopmostWidgetTakesTheClickAndAStashedOneNone) {
 TEST_F(Widgets, ASliderSendsEveryChangeThroughTheQueueAndPagesWhileTheTroughIsHeld) {
   app.clock().set_fixed_dt(0.02);
   // Value 0 to 100 over x -0.5 to 0.5: the thumb's centre runs from -0.475 to 0.475.
-  Slider slider{app,
-                app.aspect2d(),
-                "slider",
-                0,
-                100,
-                50,
-                osg::Vec4(1, 0.9f, 0.5f, 1),
-                osg::Vec4(1, 0.8f, 0, 1)};
+  Slider slider{
+      app.services(),          app.aspect2d(), "slider", 0, 100, 50, osg::Vec4(1, 0.9f, 0.5f, 1),
+      osg::Vec4(1, 0.8f, 0, 1)};
   slider.set_scale(0.5);
   slider.set_pos(0, 0, -0.5);
   std::vector<double> changes;

@@ -4,15 +4,20 @@
 
 namespace engine {
 
-void Messenger::accept(const void* owner, const std::string& event, EventHandler handler) {
+HandlerId Messenger::accept(const void* owner, const std::string& event, EventHandler handler) {
   for (auto& entry : entries_) {
     if (entry.owner == owner && entry.event == event) {
       entry.handler = std::move(handler);
       entry.serial = next_serial_++;
-      return;
+      return entry.serial;
     }
   }
   entries_.push_back(Entry{owner, event, std::move(handler), next_serial_++});
+  return entries_.back().serial;
+}
+
+void Messenger::withdraw(HandlerId id) {
+  std::erase_if(entries_, [&](const Entry& e) { return e.serial == id; });
 }
 
 void Messenger::ignore(const void* owner, const std::string& event) {
@@ -21,6 +26,11 @@ void Messenger::ignore(const void* owner, const std::string& event) {
 
 void Messenger::ignore_all(const void* owner) {
   std::erase_if(entries_, [&](const Entry& e) { return e.owner == owner; });
+}
+
+bool Messenger::is_registered(HandlerId id) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.serial == id; });
 }
 
 bool Messenger::is_accepting(const void* owner, const std::string& event) const {

@@ -7,13 +7,20 @@
 namespace engine {
 
 using EventHandler = std::function<void()>;
+// One registration of a handler, as accept returns it.
+using HandlerId = unsigned long;
 
 // Event handlers keyed by (owner, event name). An owner holds at most one handler per event.
 class Messenger {
  public:
   // Registers `handler` for `event` on behalf of `owner` (never dereferenced, only compared);
-  // replaces that owner's earlier handler for the same event.
-  void accept(const void* owner, const std::string& event, EventHandler handler);
+  // replaces that owner's earlier handler for the same event. The id names this registration
+  // alone: a later accept of the same owner and event is another.
+  HandlerId accept(const void* owner, const std::string& event, EventHandler handler);
+  // Removes the handler `id` registered, if it is still registered.
+  void withdraw(HandlerId id);
+  // Whether the handler `id` registered is still registered.
+  bool is_registered(HandlerId id) const;
   // Removes only `owner`'s handler for `event`.
   void ignore(const void* owner, const std::string& event);
   // Removes every handler of `owner`.

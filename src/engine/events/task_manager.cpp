@@ -4,23 +4,37 @@
 
 namespace engine {
 
-void TaskManager::add(const std::string& name, TaskFunction fn) {
-  tasks_.push_back(std::make_shared<Task>(Task{name, std::move(fn), 0.0, true}));
+TaskId TaskManager::add(const std::string& name, TaskFunction fn) {
+  tasks_.push_back(std::make_shared<Task>(Task{name, std::move(fn), 0.0, true, ++next_id_}));
+  return next_id_;
 }
 
-void TaskManager::do_method_later(double delay, const std::string& name, std::function<void()> fn) {
+TaskId TaskManager::do_method_later(double delay, const std::string& name,
+                                    std::function<void()> fn) {
   auto once = [fn = std::move(fn)] {
     fn();
     return TaskStatus::done;
   };
-  tasks_.push_back(
-      std::make_shared<Task>(Task{name, std::move(once), clock_.get_frame_time() + delay, true}));
+  tasks_.push_back(std::make_shared<Task>(
+      Task{name, std::move(once), clock_.get_frame_time() + delay, true, ++next_id_}));
+  return next_id_;
+}
+
+void TaskManager::withdraw(TaskId id) {
+  for (auto& task : tasks_) {
+    if (task->id == id) task->alive = false;
+  }
 }
 
 void TaskManager::remove(const std::string& name) {
   for (auto& task : tasks_) {
     if (task->name == name) task->alive = false;
   }
+}
+
+bool TaskManager::is_live(TaskId id) const {
+  return std::any_of(tasks_.begin(), tasks_.end(),
+                     [&](const auto& task) { return task->alive && task->id == id; });
 }
 
 bool TaskManager::has_task(const std::string& name) const {

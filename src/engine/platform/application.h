@@ -1,12 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <osg/Camera>
 #include <osg/Group>
 #include <osg/Image>
 #include <osg/Program>
@@ -20,14 +18,17 @@
 #include "engine/assets/loader.h"
 #include "engine/audio/audio.h"
 #include "engine/events/clock_object.h"
+#include "engine/events/input_queue.h"
 #include "engine/events/messenger.h"
 #include "engine/events/reporter.h"
 #include "engine/events/task_manager.h"
 #include "engine/platform/cursors.h"
 #include "engine/platform/gamepads.h"
 #include "engine/platform/mouse_watcher.h"
+#include "engine/platform/services.h"
 #include "engine/render/layer_cache.h"
 #include "engine/render/lighting_programs.h"
+#include "engine/scene/layers_2d.h"
 #include "engine/scene/lens.h"
 #include "engine/scene/node_path.h"
 
@@ -73,6 +74,8 @@ class Application {
  public:
   static constexpr int DEFAULT_WIDTH = 800;
   static constexpr int DEFAULT_HEIGHT = 600;
+  // The 2D layers span x from -ASPECT_X to ASPECT_X.
+  static constexpr double ASPECT_X = Layers2d::ASPECT_X;
 
   // Windowed mode opens an 800 x 600 window with a GL context and throws std::runtime_error
   // when that is impossible. Headless mode builds the same scene graph without drawing it.
@@ -109,14 +112,16 @@ class Application {
   void request_exit(int status);
   std::optional<int> exit_status() const { return exit_status_; }
   // Queues an event by name, dispatched in the next frame like real input (tests, headless).
-  void post_event(const std::string& name) { posted_events_.push_back({false, name}); }
+  void post_event(const std::string& name) { input_.post_event(name); }
   // Typed text (UTF-8, as the keyboard layout makes it) goes to this listener, after the key
   // events of the same keystroke; an empty function stops it.
-  void set_text_listener(std::function<void(const std::string& utf8)> listener) {
-    text_listener_ = std::move(listener);
+  void set_text_listener(InputQueue::TextListener listener) {
+    input_.set_text_listener(std::move(listener));
   }
   // Queues typed text, delivered in the next frame like real typing (tests, headless).
-  void post_text(const std::string& utf8) { posted_events_.push_back({true, utf8}); }
+  void post_text(const std::string& utf8) { input_.post_text(utf8); }
+  // The services a widget is built with; they live as long as the application.
+  const Services& services() const { return services_; }
 
   // No-op without a window.
   void request_properties(const WindowProperties& properties);
@@ -139,20 +144,20 @@ class Application {
   // Everything the viewer draws: the 3D scene and every 2D layer's camera.
   osg::Group& scene_root() const { return *root_; }
   // The full-window 2D layer: x from -4/3 to 4/3, z from -1 to 1, y is depth.
-  const NodePath& aspect2d() const { return aspect2d_; }
+  const NodePath& aspect2d() const { return layers_.aspect2d(); }
   // The 2D layer drawn above aspect2d, with anchors at the corners and the bottom centre.
-  const NodePath& upper2d() const { return upper2d_; }
-  const NodePath& a2d_top_left() const { return a2d_top_left_; }
-  const NodePath& a2d_top_right() const { return a2d_top_right_; }
-  const NodePath& a2d_bottom_left() const { return a2d_bottom_left_; }
-  const NodePath& a2d_bottom_right() const { return a2d_bottom_right_; }
-  const NodePath& a2d_bottom_center() const { return a2d_bottom_center_; }
+  const NodePath& upper2d() const { return layers_.upper2d(); }
+  const NodePath& a2d_top_left() const { return layers_.a2d_top_left(); }
+  const NodePath& a2d_top_right() const { return layers_.a2d_top_right(); }
+  const NodePath& a2d_bottom_left() const { return layers_.a2d_bottom_left(); }
+  const NodePath& a2d_bottom_right() const { return layers_.a2d_bottom_right(); }
+  const NodePath& a2d_bottom_center() const { return layers_.a2d_bottom_center(); }
   // While upper2d stays unchanged it is drawn from pictures of it (see LayerCache): what
   // changes nearly every frame, such as a running clock, belongs in live2d instead, the
   // 2D layer drawn last, with an anchor at the bottom left.
-  LayerCache& upper2d_cache() { return *upper2d_cache_; }
-  const NodePath& live2d() const { return live2d_; }
-  const NodePath& live2d_bottom_left() const { return live2d_bottom_left_; }
+  LayerCache& upper2d_cache() { return layers_.upper2d_cache(); }
+  const NodePath& live2d() const { return layers_.live2d(); }
+  const NodePath& live2d_bottom_left() const { return layers_.live2d_bottom_left(); }
   // The camera: +y forward, +z up; place it like any node.
   const NodePath& camera() const { return camera_; }
   Lens& lens() { return lens_; }
@@ -162,7 +167,7 @@ class Application {
   TaskManager& task_mgr() { return task_mgr_; }
   Messenger& messenger() { return messenger_; }
   // Gives the mouse to the active 2D widget under the pointer.
-  MouseWatcher& mouse_watcher() { return *mouse_watcher_; }
+  MouseWatcher& mouse_watcher() { return mouse_watcher_; }
   // The event names game controllers give (none bound until this is called); a window's
   // controllers are taken from the moment they are plugged in.
   void set_gamepad_bindings(GamepadBindings bindings);
@@ -198,8 +203,10 @@ class Application {
   }
 
  private:
+  static osg::ref_ptr<osg::Group> make_root();
+  // The 3D root under `root`, z up, drawn by the scene's program, nearest first.
+  static NodePath attach_render(osg::Group& root);
   void open_window();
-  void build_scene_graph();
   void dispatch_input();
   void dispatch(const std::string& name);
   void dispatch_text(const std::string& utf8);
@@ -218,22 +225,11 @@ class Application {
   osg::ref_ptr<SdlGraphicsWindow> graphics_window_;
   osg::ref_ptr<osgViewer::Viewer> viewer_;
 
-  osg::ref_ptr<osg::Group> root_;
-  osg::ref_ptr<osg::Camera> camera2d_;
-  osg::ref_ptr<osg::Camera> camera_upper_;
-  osg::ref_ptr<osg::Camera> camera_live_;
-  std::unique_ptr<LayerCache> upper2d_cache_;
-  NodePath render_;
-  NodePath aspect2d_;
-  NodePath upper2d_;
-  NodePath a2d_top_left_;
-  NodePath a2d_top_right_;
-  NodePath a2d_bottom_left_;
-  NodePath a2d_bottom_right_;
-  NodePath a2d_bottom_center_;
-  NodePath live2d_;
-  NodePath live2d_bottom_left_;
-  NodePath camera_;
+  // Everything drawn: the 3D root, then the 2D layers' cameras.
+  osg::ref_ptr<osg::Group> root_ = make_root();
+  NodePath render_ = attach_render(*root_);
+  NodePath camera_ = render_.attach_new_node("camera");
+  Layers2d layers_{*root_};
   Lens lens_;
   osg::Vec4 background_{0.0f, 0.0f, 0.0f, 1.0f};
 
@@ -245,17 +241,13 @@ class Application {
   ClockObject clock_;
   TaskManager task_mgr_;
   Messenger messenger_;
-  std::unique_ptr<MouseWatcher> mouse_watcher_;
+  MouseWatcher mouse_watcher_{{layers_.upper2d(), layers_.aspect2d()}, ASPECT_X};
   GamepadBindings gamepad_bindings_;
   // Null without a window.
   std::unique_ptr<Gamepads> gamepads_;
   osg::ref_ptr<osgText::Font> default_font_;
-  struct PostedInput {
-    bool is_text;
-    std::string value;  // an event name, or typed text
-  };
-  std::deque<PostedInput> posted_events_;
-  std::function<void(const std::string&)> text_listener_;
+  InputQueue input_;
+  Services services_{clock_, messenger_, task_mgr_, input_, mouse_watcher_};
   std::function<void(const std::string&)> url_opener_;
   Cursors cursors_{loader_};
   LightingPrograms lighting_programs_;

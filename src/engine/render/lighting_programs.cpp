@@ -13,4 +13,9 @@ osg::Program* LightingPrograms::choose(const LightUniforms& lights) {
   return program.get();
 }
 
+void LightingPrograms::apply(osg::StateSet& state, const LightUniforms& lights, bool shader_on) {
+  set_light_uniforms(state, lights);
+  if (shader_on) state.setAttributeAndModes(choose(lights));
+}
+
 }  // namespace engine

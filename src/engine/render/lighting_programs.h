@@ -16,6 +16,8 @@ class LightingPrograms {
   // The program for the lights on: the per-pixel lit one for their counts, or the unlit
   // scene program when no light is on at all.
   osg::Program* choose(const LightUniforms& lights);
+  // Sets the lights' uniforms on `state` and, where the scene's shader is on, their program.
+  void apply(osg::StateSet& state, const LightUniforms& lights, bool shader_on);
 
  private:
   // Keyed by (directional, point) counts; the unlit program under (-1, -1).

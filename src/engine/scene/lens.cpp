@@ -11,4 +11,9 @@ osg::Matrixd Lens::projection(double aspect) const {
   return osg::Matrixd::perspective(vfov, aspect, near_, far_);
 }
 
+const osg::Matrixd& game_to_eye() {
+  static const osg::Matrixd m(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+  return m;
+}
+
 }  // namespace engine

@@ -33,4 +33,8 @@ class Lens {
   unsigned long revision_ = 0;
 };
 
+// From the game's frames, which look along +y with +z up, to OSG's eye, which looks along -z
+// with +y up.
+const osg::Matrixd& game_to_eye();
+
 }  // namespace engine

@@ -27,4 +27,34 @@ double LightData::reach() const {
   return std::numeric_limits<double>::infinity();
 }
 
+LightUniforms lights_in_eye_space(
+    const NodePath& root, const osg::Matrixd& view,
+    const std::function<bool(const osg::Vec3d& position, double reach)>& may_reach) {
+  LightUniforms lights;
+  for (const NodePath& light : root.get_lights_on()) {
+    const LightData* data = light.node()->light.get();
+    if (!data) continue;
+    lights.any = true;
+    const osg::Vec3 color(data->color.r(), data->color.g(), data->color.b());
+    const osg::Matrixd to_eye = light.get_net_transform() * view;
+    switch (data->kind) {
+      case LightData::Kind::ambient:
+        lights.ambient += color;
+        break;
+      case LightData::Kind::directional: {
+        osg::Vec3 direction = osg::Matrixd::transform3x3(osg::Vec3d(0, 1, 0), to_eye);
+        direction.normalize();
+        lights.directional.emplace_back(direction, color);
+        break;
+      }
+      case LightData::Kind::point:
+        if (may_reach(light.get_pos(root), data->reach())) {
+          lights.points.push_back({osg::Vec3(osg::Vec3d() * to_eye), color, data->attenuation});
+        }
+        break;
+    }
+  }
+  return lights;
+}
+
 }  // namespace engine

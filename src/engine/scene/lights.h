@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <osg/Matrixd>
 #include <osg/Vec3>
 #include <osg/Vec4>
 #include <string>
 
+#include "engine/render/render_state.h"
 #include "engine/scene/light_data.h"
 #include "engine/scene/node_path.h"
 
@@ -60,5 +63,12 @@ class PointLight : public LightNode {
   // How far the light can brighten anything by a visible amount; see LightData::reach.
   double reach() const { return data()->reach(); }
 };
+
+// The lights on at `root`, in eye space as the lit program takes them (`view` takes root's
+// frame to the eye). A point light is left out where `may_reach(position, reach)`, its place
+// in root's frame and how far it brightens, says it can reach nothing drawn.
+LightUniforms lights_in_eye_space(
+    const NodePath& root, const osg::Matrixd& view,
+    const std::function<bool(const osg::Vec3d& position, double reach)>& may_reach);
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 
 namespace engine {
 
-ImageButton::ImageButton(Application& app, const NodePath& parent, const std::string& name,
+ImageButton::ImageButton(const Services& services, const NodePath& parent, const std::string& name,
                          osg::Texture2D* face, double scale_x, double scale_z, double x, double z)
-    : PushButton(app, parent, name, osg::Vec4(-1, 1, -1, 1)) {
+    : PushButton(services, parent, name, osg::Vec4(-1, 1, -1, 1)) {
   face_ = make_unit_card(*this, "face");
   face_.set_transparency();
   set_face(face);

@@ -13,7 +13,7 @@ namespace engine {
 // no sound of its own.
 class ImageButton : public PushButton {
  public:
-  ImageButton(Application& app, const NodePath& parent, const std::string& name,
+  ImageButton(const Services& services, const NodePath& parent, const std::string& name,
               osg::Texture2D* face, double scale_x, double scale_z, double x, double z);
 
   // Replaces the face in every state.

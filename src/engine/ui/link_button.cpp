@@ -2,10 +2,10 @@
 
 namespace engine {
 
-LinkButton::LinkButton(Application& app, const NodePath& parent, const std::string& name,
+LinkButton::LinkButton(const Services& services, const NodePath& parent, const std::string& name,
                        osgText::Font* font, const osg::Vec4& frame, double text_x, double text_z,
                        double text_scale, const osg::Vec4& color)
-    : PushButton(app, parent, name, frame),
+    : PushButton(services, parent, name, frame),
       content_(attach_new_node("content")),
       label_(content_, "text", font) {
   // The content sits at the frame's centre, so that scaling it shrinks the text about there.

@@ -16,9 +16,9 @@ class LinkButton : public PushButton {
  public:
   // `frame` (left, right, bottom, top) in the button's own units; the text starts at
   // (text_x, text_z) in those units, left-aligned, `text_scale` units high.
-  LinkButton(Application& app, const NodePath& parent, const std::string& name, osgText::Font* font,
-             const osg::Vec4& frame, double text_x, double text_z, double text_scale,
-             const osg::Vec4& color);
+  LinkButton(const Services& services, const NodePath& parent, const std::string& name,
+             osgText::Font* font, const osg::Vec4& frame, double text_x, double text_z,
+             double text_scale, const osg::Vec4& color);
 
   void set_text(const std::string& text) { label_.set_text(text); }
   const std::string& get_text() const { return label_.get_text(); }

@@ -18,9 +18,9 @@ class PushButton : public Widget {
   void release(const osg::Vec2d& at, bool over) override;
 
  protected:
-  PushButton(Application& app, const NodePath& parent, const std::string& name,
+  PushButton(const Services& services, const NodePath& parent, const std::string& name,
              const osg::Vec4& frame)
-      : Widget(app, parent, name, frame) {}
+      : Widget(services, parent, name, frame) {}
   // What shrinks while the button is held; its origin is the centre it shrinks about.
   void set_content(const NodePath& content) { held_ = content; }
 

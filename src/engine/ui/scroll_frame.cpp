@@ -5,7 +5,6 @@
 #include <osg/Scissor>
 #include <osgUtil/CullVisitor>
 
-#include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
 
 namespace engine {
@@ -44,9 +43,9 @@ class ClipToArea : public osg::NodeCallback {
 
 }  // namespace
 
-ScrollBar::ScrollBar(Application& app, const NodePath& parent, const std::string& name,
+ScrollBar::ScrollBar(const Services& services, const NodePath& parent, const std::string& name,
                      const osg::Vec4& frame)
-    : Widget(app, parent, name, frame),
+    : Widget(services, parent, name, frame),
       // The trough lies between the square end buttons.
       model_(frame[2] + (frame[1] - frame[0]), frame[3] - (frame[1] - frame[0]),
              (frame[1] - frame[0]) * MIN_THUMB),
@@ -70,7 +69,7 @@ ScrollBar::ScrollBar(Application& app, const NodePath& parent, const std::string
   place_thumb();
 }
 
-ScrollBar::~ScrollBar() { app_.task_mgr().remove(repeat_task_); }
+ScrollBar::~ScrollBar() { services_.tasks.remove(repeat_task_); }
 
 void ScrollBar::place_thumb() {
   // Remade rather than scaled, so that its bevels keep their width.
@@ -100,9 +99,9 @@ void ScrollBar::press(const osg::Vec2d& at) {
     return;
   }
   step_held();
-  const double repeat_from = app_.clock().get_frame_time() + HOLD_REPEAT_DELAY;
-  app_.task_mgr().add(repeat_task_, [this, repeat_from] {
-    if (app_.clock().get_frame_time() >= repeat_from) step_held();
+  const double repeat_from = services_.clock.get_frame_time() + HOLD_REPEAT_DELAY;
+  services_.tasks.add(repeat_task_, [this, repeat_from] {
+    if (services_.clock.get_frame_time() >= repeat_from) step_held();
     return TaskStatus::cont;
   });
 }
@@ -119,10 +118,10 @@ void ScrollBar::drag(const osg::Vec2d& at) {
 
 void ScrollBar::release(const osg::Vec2d& /*at*/, bool /*over*/) {
   held_.reset();
-  app_.task_mgr().remove(repeat_task_);
+  services_.tasks.remove(repeat_task_);
 }
 
-ScrollFrame::ScrollFrame(Application& app, const NodePath& parent, const std::string& name,
+ScrollFrame::ScrollFrame(const Services& services, const NodePath& parent, const std::string& name,
                          const osg::Vec4& frame_size, const osg::Vec4& canvas_size,
                          double scroll_bar_width, const osg::Vec4& frame_color)
     : NodePath(parent.attach_new_node(name)),
@@ -132,7 +131,7 @@ ScrollFrame::ScrollFrame(Application& app, const NodePath& parent, const std::st
                             frame_size[3], frame_color),
              attach_new_node("clip"))),
       canvas_(clip_.attach_new_node("canvas")),
-      bar_(app, *this, "vertical_scroll_bar",
+      bar_(services, *this, "vertical_scroll_bar",
            osg::Vec4(frame_size[1] - scroll_bar_width, frame_size[1], frame_size[2],
                      frame_size[3])) {
   const double view_height = frame_size[3] - frame_size[2];

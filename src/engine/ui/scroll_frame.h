@@ -17,7 +17,7 @@ namespace engine {
 class ScrollBar : public Widget {
  public:
   // Spans `frame` (left, right, bottom, top) of its parent; the end buttons are square.
-  ScrollBar(Application& app, const NodePath& parent, const std::string& name,
+  ScrollBar(const Services& services, const NodePath& parent, const std::string& name,
             const osg::Vec4& frame);
   ~ScrollBar() override;
 
@@ -59,7 +59,7 @@ class ScrollBar : public Widget {
 class ScrollFrame : public NodePath {
  public:
   // `frame_size` and `canvas_size` are (left, right, bottom, top).
-  ScrollFrame(Application& app, const NodePath& parent, const std::string& name,
+  ScrollFrame(const Services& services, const NodePath& parent, const std::string& name,
               const osg::Vec4& frame_size, const osg::Vec4& canvas_size, double scroll_bar_width,
               const osg::Vec4& frame_color);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
 
 namespace engine {
@@ -14,13 +13,14 @@ constexpr double THUMB_BEVEL = 0.015;
 
 }  // namespace
 
-Slider::Slider(Application& app, const NodePath& parent, const std::string& name, double min_value,
-               double max_value, double value, const osg::Vec4& trough_color,
+Slider::Slider(const Services& services, const NodePath& parent, const std::string& name,
+               double min_value, double max_value, double value, const osg::Vec4& trough_color,
                const osg::Vec4& thumb_color)
-    : Widget(app, parent, name, osg::Vec4(-1, 1, -FRAME_HALF_HEIGHT, FRAME_HALF_HEIGHT)),
+    : Widget(services, parent, name, osg::Vec4(-1, 1, -FRAME_HALF_HEIGHT, FRAME_HALF_HEIGHT)),
       min_value_(min_value),
       max_value_(max_value),
-      value_(std::clamp(value, min_value, max_value)) {
+      value_(std::clamp(value, min_value, max_value)),
+      handlers_(services.messenger, services.tasks) {
   adjust_event_ = unique_name("slider", "adjust");
   repeat_task_ = unique_name("slider", "page");
   const double trough_half = FRAME_HALF_HEIGHT / 4;
@@ -28,15 +28,12 @@ Slider::Slider(Application& app, const NodePath& parent, const std::string& name
   thumb_ = make_raised_card(*this, "thumb", -THUMB_HALF_WIDTH, THUMB_HALF_WIDTH, -FRAME_HALF_HEIGHT,
                             FRAME_HALF_HEIGHT, thumb_color, THUMB_BEVEL);
   thumb_.set_x(thumb_x(value_));
-  app_.messenger().accept(this, adjust_event_, [this] {
+  handlers_.accept(adjust_event_, [this] {
     if (command_) command_();
   });
 }
 
-Slider::~Slider() {
-  app_.messenger().ignore_all(this);
-  app_.task_mgr().remove(repeat_task_);
-}
+Slider::~Slider() { services_.tasks.remove(repeat_task_); }
 
 double Slider::thumb_x(double value) const {
   const double span = max_value_ - min_value_;
@@ -52,7 +49,7 @@ double Slider::value_at(double x) const {
 void Slider::set_value(double value) {
   value_ = std::clamp(value, min_value_, max_value_);
   thumb_.set_x(thumb_x(value_));
-  app_.post_event(adjust_event_);
+  services_.input.post_event(adjust_event_);
 }
 
 void Slider::press(const osg::Vec2d& at) {
@@ -64,9 +61,9 @@ void Slider::press(const osg::Vec2d& at) {
   }
   pointer_x_ = at.x();
   page_toward_pointer(true);
-  const double repeat_from = app_.clock().get_frame_time() + HOLD_REPEAT_DELAY;
-  app_.task_mgr().add(repeat_task_, [this, repeat_from] {
-    if (app_.clock().get_frame_time() >= repeat_from) page_toward_pointer(false);
+  const double repeat_from = services_.clock.get_frame_time() + HOLD_REPEAT_DELAY;
+  services_.tasks.add(repeat_task_, [this, repeat_from] {
+    if (services_.clock.get_frame_time() >= repeat_from) page_toward_pointer(false);
     return TaskStatus::cont;
   });
 }
@@ -80,7 +77,7 @@ void Slider::drag(const osg::Vec2d& at) {
 
 void Slider::release(const osg::Vec2d& /*at*/, bool /*over*/) {
   dragging_ = false;
-  app_.task_mgr().remove(repeat_task_);
+  services_.tasks.remove(repeat_task_);
 }
 
 void Slider::page_toward_pointer(bool first) {

@@ -4,6 +4,7 @@
 #include <osg/Vec4>
 #include <string>
 
+#include "engine/events/handler_scope.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
@@ -17,8 +18,8 @@ namespace engine {
 // made the change has returned.
 class Slider : public Widget {
  public:
-  Slider(Application& app, const NodePath& parent, const std::string& name, double min_value,
-         double max_value, double value, const osg::Vec4& trough_color,
+  Slider(const Services& services, const NodePath& parent, const std::string& name,
+         double min_value, double max_value, double value, const osg::Vec4& trough_color,
          const osg::Vec4& thumb_color);
   ~Slider() override;
 
@@ -57,6 +58,7 @@ class Slider : public Widget {
   bool dragging_ = false;
   double grab_offset_ = 0.0;  // pointer x minus thumb centre when the drag began
   double pointer_x_ = 0.0;    // where the pointer is while the trough is held
+  HandlerScope handlers_;
 };
 
 }  // namespace engine

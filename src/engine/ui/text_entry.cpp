@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
 #include "engine/ui/utf8.h"
 
@@ -14,21 +13,17 @@ const osg::Vec4 INK(0, 0, 0, 1);
 constexpr double MARGIN = 0.1;
 constexpr double DESCENT = 0.3;  // of a line, below the baseline
 
-const char* const EDIT_KEYS[] = {"backspace",   "backspace-repeat",
-                                 "delete",      "delete-repeat",
-                                 "arrow_left",  "arrow_left-repeat",
-                                 "arrow_right", "arrow_right-repeat",
-                                 "home",        "end",
-                                 "enter"};
-
 }  // namespace
 
-TextEntry::TextEntry(Application& app, const NodePath& parent, const std::string& name,
+TextEntry::TextEntry(const Services& services, const NodePath& parent, const std::string& name,
                      osgText::Font* font, double width, const osg::Vec4& frame_color)
-    : Widget(app, parent, name, osg::Vec4(-MARGIN, width + MARGIN, -DESCENT - MARGIN, 1 + MARGIN)),
+    : Widget(services, parent, name,
+             osg::Vec4(-MARGIN, width + MARGIN, -DESCENT - MARGIN, 1 + MARGIN)),
       width_(width),
       label_(*this, "text", font),
-      accept_event_(unique_name("entry", "accept")) {
+      accept_event_(unique_name("entry", "accept")),
+      accept_handler_(services.messenger, services.tasks),
+      edit_keys_(services.messenger, services.tasks) {
   label_.set_frame(frame_color, -MARGIN, width + MARGIN, -DESCENT - MARGIN, 1 + MARGIN);
   label_.set_text_scale(1.0);
   label_.set_text_color(INK);
@@ -37,15 +32,12 @@ TextEntry::TextEntry(Application& app, const NodePath& parent, const std::string
   cursor_bar_ = make_flat_card(*this, "cursor", -0.04, 0.04, -0.2, 0.85, INK);
   cursor_bar_.hide();
   // Delivered through the queue, after the key that accepted.
-  app_.messenger().accept(&accepted_, accept_event_, [this] {
+  accept_handler_.accept(accept_event_, [this] {
     if (command_) command_(accepted_);
   });
 }
 
-TextEntry::~TextEntry() {
-  set_focus(false);
-  app_.messenger().ignore_all(&accepted_);
-}
+TextEntry::~TextEntry() { set_focus(false); }
 
 void TextEntry::enter_text(const std::string& utf8) {
   text_ = utf8;
@@ -56,10 +48,9 @@ void TextEntry::enter_text(const std::string& utf8) {
 void TextEntry::set_focus(bool focus) {
   if (focus == focused_) return;
   focused_ = focus;
-  Messenger& messenger = app_.messenger();
   if (!focus) {
-    for (const char* key : EDIT_KEYS) messenger.ignore(this, key);
-    app_.set_text_listener(nullptr);
+    edit_keys_.clear();
+    services_.input.set_text_listener(nullptr);
     show();
     return;
   }
@@ -69,21 +60,20 @@ void TextEntry::set_focus(bool focus) {
       if (is_shown_in_tree()) (this->*action)();
     };
   };
-  messenger.accept(this, "backspace", edit(&TextEntry::erase_before));
-  messenger.accept(this, "backspace-repeat", edit(&TextEntry::erase_before));
-  messenger.accept(this, "delete", edit(&TextEntry::erase_after));
-  messenger.accept(this, "delete-repeat", edit(&TextEntry::erase_after));
+  edit_keys_.accept("backspace", edit(&TextEntry::erase_before));
+  edit_keys_.accept("backspace-repeat", edit(&TextEntry::erase_before));
+  edit_keys_.accept("delete", edit(&TextEntry::erase_after));
+  edit_keys_.accept("delete-repeat", edit(&TextEntry::erase_after));
   for (const char* key : {"arrow_left", "arrow_left-repeat"}) {
-    messenger.accept(this, key, [this] { move_cursor(-1); });
+    edit_keys_.accept(key, [this] { move_cursor(-1); });
   }
   for (const char* key : {"arrow_right", "arrow_right-repeat"}) {
-    messenger.accept(this, key, [this] { move_cursor(1); });
+    edit_keys_.accept(key, [this] { move_cursor(1); });
   }
-  messenger.accept(this, "home", [this] { move_cursor(-static_cast<long>(cursor_)); });
-  messenger.accept(this, "end",
-                   [this] { move_cursor(static_cast<long>(count_code_points(text_))); });
-  messenger.accept(this, "enter", edit(&TextEntry::accept_entry));
-  app_.set_text_listener([this](const std::string& typed) {
+  edit_keys_.accept("home", [this] { move_cursor(-static_cast<long>(cursor_)); });
+  edit_keys_.accept("end", [this] { move_cursor(static_cast<long>(count_code_points(text_))); });
+  edit_keys_.accept("enter", edit(&TextEntry::accept_entry));
+  services_.input.set_text_listener([this](const std::string& typed) {
     if (is_shown_in_tree()) type(typed);
   });
   show();
@@ -126,7 +116,7 @@ void TextEntry::move_cursor(long by) {
 void TextEntry::accept_entry() {
   accepted_ = text_;
   set_focus(false);
-  app_.post_event(accept_event_);
+  services_.input.post_event(accept_event_);
 }
 
 void TextEntry::show() {

@@ -4,6 +4,7 @@
 #include <osgText/Font>
 #include <string>
 
+#include "engine/events/handler_scope.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/widget.h"
 
@@ -18,8 +19,8 @@ namespace engine {
 class TextEntry : public Widget {
  public:
   // Units are text units: a line is 1 high; the frame reaches 0.1 beyond the text area.
-  TextEntry(Application& app, const NodePath& parent, const std::string& name, osgText::Font* font,
-            double width, const osg::Vec4& frame_color);
+  TextEntry(const Services& services, const NodePath& parent, const std::string& name,
+            osgText::Font* font, double width, const osg::Vec4& frame_color);
   ~TextEntry() override;
 
   const std::string& get() const { return text_; }
@@ -57,6 +58,9 @@ class TextEntry : public Widget {
   std::function<void(const std::string&)> command_;
   std::string accept_event_;
   std::string accepted_;  // the text the last Enter handed over
+  HandlerScope accept_handler_;
+  // The editing keys, held while the entry has the focus.
+  HandlerScope edit_keys_;
 };
 
 }  // namespace engine

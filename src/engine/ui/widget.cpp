@@ -1,17 +1,15 @@
 #include "engine/ui/widget.h"
 
-#include "engine/platform/application.h"
-
 namespace engine {
 
-Widget::Widget(Application& app, const NodePath& parent, const std::string& name,
+Widget::Widget(const Services& services, const NodePath& parent, const std::string& name,
                const osg::Vec4& frame)
-    : PointerTarget(parent.attach_new_node(name), frame), app_(app) {
-  app_.mouse_watcher().add(this);
+    : PointerTarget(parent.attach_new_node(name), frame), services_(services) {
+  services_.mouse_watcher.add(this);
 }
 
 Widget::~Widget() {
-  app_.mouse_watcher().remove(this);
+  services_.mouse_watcher.remove(this);
   remove_node();
 }
 

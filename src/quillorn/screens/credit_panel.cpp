@@ -45,8 +45,8 @@ void CreditPanel::_place_labels_and_button() {
   // In its own units, ten times the panel's: the clickable frame spans 10 by 0.5 whatever
   // the text's length, and the text's baseline lies 0.1 above the frame's bottom.
   _web_site_url_button = std::make_unique<engine::LinkButton>(
-      _base, *this, "web_site_url_button", _base.default_font(), osg::Vec4(0, 10, 0, 0.5), 0, 0.1,
-      0.5, osg::Vec4(0.7f, 0.8f, 1.0f, 1.0f));
+      _base.services(), *this, "web_site_url_button", _base.default_font(),
+      osg::Vec4(0, 10, 0, 0.5), 0, 0.1, 0.5, osg::Vec4(0.7f, 0.8f, 1.0f, 1.0f));
   _web_site_url_button->set_pos(0.05, 0, 0.03);
   _web_site_url_button->set_scale(0.1);
   _web_site_url_button->set_within_handler([this] { _on_button_mouse_enter(); });

@@ -46,7 +46,8 @@ engine::GamepadBindings pad_keyboard_bindings() {
 }  // namespace
 
 InputNameScreen::InputNameScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
+    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK),
+      _pad_handlers(base.messenger(), base.task_mgr()) {
   _place_image();
   _place_labels();
   _place_entry_box();
@@ -64,8 +65,8 @@ void InputNameScreen::_place_labels() {
 }
 
 void InputNameScreen::_place_entry_box() {
-  _entry_box = &add<engine::TextEntry>(_base, *this, "entry", _base.default_font(), ENTRY_WIDTH,
-                                       osg::Vec4(0.9f, 0.9f, 0.9f, 1));
+  _entry_box = &add<engine::TextEntry>(_base.services(), *this, "entry", _base.default_font(),
+                                       ENTRY_WIDTH, osg::Vec4(0.9f, 0.9f, 0.9f, 1));
   _entry_box->set_scale(ENTRY_SCALE);
   // Centred: the frame is the text's width plus 0.1 on either side.
   _entry_box->set_pos(-(ENTRY_WIDTH + 0.2) * ENTRY_SCALE / 2, 0, -0.4);
@@ -94,24 +95,23 @@ void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_p
   _entry_box->set_command([this](const std::string& name) { _on_entered(name); });
   // The keyboard follows the player's hands: shown while a controller is in use.
   _pad_keyboard->reset();
-  _base.messenger().accept(this, "gamepad-in-use", [this] { _show_pad_keyboard(true); });
-  _base.messenger().accept(this, "keyboard-in-use", [this] { _show_pad_keyboard(false); });
+  _pad_handlers.accept("gamepad-in-use", [this] { _show_pad_keyboard(true); });
+  _pad_handlers.accept("keyboard-in-use", [this] { _show_pad_keyboard(false); });
   _show_pad_keyboard(_base.gamepad_in_use());
   engine::NodePath::unstash();
 }
 
 void InputNameScreen::_show_pad_keyboard(bool show) {
   if (show == is_pad_keyboard_shown()) return;
-  engine::Messenger& messenger = _base.messenger();
   static constexpr const char* MOVES[] = {"pad_up", "pad_down", "pad_left", "pad_right"};
   if (!show) {
     _base.set_gamepad_bindings(*std::exchange(_pad_bindings_saved, std::nullopt));
     for (const char* move : MOVES) {
-      messenger.ignore(this, move);
-      messenger.ignore(this, std::string(move) + "-repeat");
+      _pad_handlers.ignore(move);
+      _pad_handlers.ignore(std::string(move) + "-repeat");
     }
-    messenger.ignore(this, "pad_type");
-    messenger.ignore(this, "pad_erase");
+    _pad_handlers.ignore("pad_type");
+    _pad_handlers.ignore("pad_erase");
     _pad_keyboard->hide();
     return;
   }
@@ -120,11 +120,11 @@ void InputNameScreen::_show_pad_keyboard(bool show) {
   const std::pair<int, int> steps[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const auto move = [this, step = steps[i]] { _pad_keyboard->move(step.first, step.second); };
-    messenger.accept(this, MOVES[i], move);
-    messenger.accept(this, std::string(MOVES[i]) + "-repeat", move);
+    _pad_handlers.accept(MOVES[i], move);
+    _pad_handlers.accept(std::string(MOVES[i]) + "-repeat", move);
   }
-  messenger.accept(this, "pad_type", [this] { _type_selected_key(); });
-  messenger.accept(this, "pad_erase", [this] { _entry_box->erase_before(); });
+  _pad_handlers.accept("pad_type", [this] { _type_selected_key(); });
+  _pad_handlers.accept("pad_erase", [this] { _entry_box->erase_before(); });
   _pad_keyboard->show();
 }
 
@@ -154,8 +154,8 @@ void InputNameScreen::_on_entered(const std::string& name) {
 
 void InputNameScreen::_on_stashed() {
   _show_pad_keyboard(false);
-  _base.messenger().ignore(this, "gamepad-in-use");
-  _base.messenger().ignore(this, "keyboard-in-use");
+  _pad_handlers.ignore("gamepad-in-use");
+  _pad_handlers.ignore("keyboard-in-use");
 }
 
 }  // namespace quillorn

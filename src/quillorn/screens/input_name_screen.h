@@ -56,6 +56,8 @@ class InputNameScreen : public ScreenNodePath {
   std::function<void(const std::string&)> _callback;
   // The controller's bindings while the on-screen keyboard has them.
   std::optional<engine::GamepadBindings> _pad_bindings_saved;
+  // Following the player's hands and the on-screen keyboard's keys, under the screen's own key.
+  engine::HandlerScope _pad_handlers;
 };
 
 }  // namespace quillorn

@@ -71,7 +71,7 @@ MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioS
   _place_version_button(-0.66, 0.33);
   _place_hint_panel();
   engine::NodePath::stash();
-  _base.task_mgr().do_method_later(0.1, "reset_current_item", [this] { _reset_focused_item(); });
+  _handlers.do_method_later(0.1, "reset_current_item", [this] { _reset_focused_item(); });
 }
 
 void MenuScreen::_set_variables() {
@@ -86,16 +86,17 @@ void MenuScreen::_create_focus_frame() {
 
 engine::ImageButton& MenuScreen::_add_button(const std::string& file, double scale_x,
                                              double scale_z, double x, double z) {
-  return add<engine::ImageButton>(_base, *this, "button", _base.loader().load_texture(file).get(),
-                                  scale_x, scale_z, x, z);
+  return add<engine::ImageButton>(_base.services(), *this, "button",
+                                  _base.loader().load_texture(file).get(), scale_x, scale_z, x, z);
 }
 
 void MenuScreen::_place_selector(int selector, double z, double scale_x, double scale_z,
-                                 const std::vector<double>& xs) {
-  for (std::size_t choice = 0; choice < xs.size(); ++choice) {
-    auto& button =
-        add<engine::ImageButton>(_base, *this, "button", _faces[selector].normal[choice].get(),
-                                 scale_x, scale_z, xs[choice], z);
+                                 double spacing) {
+  const std::size_t count = _faces[selector].normal.size();
+  for (std::size_t choice = 0; choice < count; ++choice) {
+    auto& button = add<engine::ImageButton>(_base.services(), *this, "button",
+                                            _faces[selector].normal[choice].get(), scale_x, scale_z,
+                                            row_x(choice, count, spacing), z);
     button.set_command(
         [this, selector, choice] { _set_config(selector, static_cast<int>(choice)); });
     _selectors[selector].push_back(&button);
@@ -104,21 +105,21 @@ void MenuScreen::_place_selector(int selector, double z, double scale_x, double 
 
 void MenuScreen::_place_selector_for_map_size(double z) {
   add_label({MAP_SIZE_CAPTION, osg::Vec4(1, 0.7f, 0, 1), 0.11, LABEL_SHADOW, 0, z + 0.15});
-  _place_selector(MAP_SIZE_ITEM, z, 0.2, 0.1, {-0.75, -0.25, 0.25, 0.75});
+  _place_selector(MAP_SIZE_ITEM, z, 0.2, 0.1, 0.5);
 }
 
 void MenuScreen::_place_selector_for_location(double z) {
-  _place_selector(LOCATION_ITEM, z, 0.24, 0.12, {-0.4, 0.4});
+  _place_selector(LOCATION_ITEM, z, 0.24, 0.12, 0.8);
 }
 
 void MenuScreen::_place_selector_for_with_or_without_hints(double z) {
-  _place_selector(HINTS_ITEM, z, 0.24, 0.12, {-0.4, 0.4});
+  _place_selector(HINTS_ITEM, z, 0.24, 0.12, 0.8);
   add_label({HINTS_EXPLAINED, CAPTION, 0.06, LABEL_SHADOW, 0, z - 0.19});
 }
 
 void MenuScreen::_place_slider(double z, double scale) {
   add_label({BGM_VOLUME_CAPTION, CAPTION, 0.1, LABEL_SHADOW, -0.38, z - 0.03});
-  _slider = &add<engine::Slider>(_base, *this, "slider", 0.0, 100.0, _config.bgm_volume,
+  _slider = &add<engine::Slider>(_base.services(), *this, "slider", 0.0, 100.0, _config.bgm_volume,
                                  osg::Vec4(1, 0.9f, 0.5f, 1), osg::Vec4(1, 0.8f, 0, 1));
   _slider->set_scale(scale);
   _slider->set_pos(0.38, 0, z);

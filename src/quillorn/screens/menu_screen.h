@@ -72,8 +72,8 @@ class MenuScreen : public ScreenNodePath {
   static std::vector<std::string> _get_selected_image_paths(int selector);
   void _set_variables();
   void _create_focus_frame();
-  void _place_selector(int selector, double z, double scale_x, double scale_z,
-                       const std::vector<double>& xs);
+  // One button per choice of the selector, `spacing` apart in a row about the centre.
+  void _place_selector(int selector, double z, double scale_x, double scale_z, double spacing);
   void _place_selector_for_map_size(double z);
   void _place_selector_for_location(double z);
   void _place_selector_for_with_or_without_hints(double z);

@@ -52,8 +52,8 @@ RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::
 
 void RankingScreen::_place_selector_for_map_size() {
   for (int i = 0; i < enum_size<MapSize>; ++i) {
-    auto& button = add<engine::ImageButton>(_base, *this, "button", _images[i].get(), 0.2, 0.1,
-                                            -0.75 + 0.5 * i, 0.27);
+    auto& button = add<engine::ImageButton>(_base.services(), *this, "button", _images[i].get(),
+                                            0.2, 0.1, row_x(i, enum_size<MapSize>, 0.5), 0.27);
     button.set_command([this, i] { _on_button_clicked(i); });
     _selector_for_map_size[i] = &button;
   }

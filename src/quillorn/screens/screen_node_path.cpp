@@ -9,11 +9,13 @@ namespace quillorn {
 
 ScreenNodePath::ScreenNodePath(engine::Application& base, const engine::NodePath& parent,
                                const osg::Vec4& frame_size, const osg::Vec4& bg_color)
-    : engine::NodePath(parent.attach_new_node("screen_node_path")), _base(base) {
+    : engine::NodePath(parent.attach_new_node("screen_node_path")),
+      _base(base),
+      _handlers(base.messenger(), base.task_mgr(), &base) {
   engine::make_flat_card(*this, "card", frame_size[0], frame_size[1], frame_size[2], frame_size[3],
                          bg_color);
   node()->on_stash = [this] {
-    for (const std::string& event : _events) _base.messenger().ignore(&_base, event);
+    for (const std::string& event : _events) _handlers.ignore(event);
     _on_stashed();
   };
 }
@@ -49,7 +51,7 @@ engine::Image& ScreenNodePath::add_image(const std::string& file, double scale_x
 
 void ScreenNodePath::accept(const std::string& event, Callback handler) {
   if (std::find(_events.begin(), _events.end(), event) == _events.end()) _events.push_back(event);
-  _base.messenger().accept(&_base, event, std::move(handler));
+  _handlers.accept(event, std::move(handler));
 }
 
 void ScreenNodePath::accept_enter_and_click(const Callback& on_enter) {

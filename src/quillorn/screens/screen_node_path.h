@@ -4,6 +4,7 @@
 // the whole window, the labels and pictures built on it in order, and the event handlers it
 // registers for the application while it is shown.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/events/handler_scope.h"
 #include "engine/scene/node_path.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
@@ -28,6 +30,12 @@ using Callback = std::function<void()>;
 inline const osg::Vec4 WHITE(1, 1, 1, 1);
 inline const osg::Vec4 SCREEN_DARK(0, 0, 0, 0.7f);
 inline const osg::Vec4 LABEL_SHADOW(0, 0, 0, 0.8f);
+
+// The x of choice `index` of `count` in a row about the screen's centre, `spacing` apart: a
+// row of maze sizes grows with the table of sizes.
+constexpr double row_x(std::size_t index, std::size_t count, double spacing) {
+  return (static_cast<double>(index) - static_cast<double>(count - 1) / 2.0) * spacing;
+}
 
 // One text label of a screen's layout.
 struct LabelLayout {
@@ -81,6 +89,9 @@ class ScreenNodePath : public engine::NodePath {
   virtual void _on_stashed() {}
 
   engine::Application& _base;
+  // The screen's handlers and tasks, keyed by the application; what is left of them goes with
+  // the screen.
+  engine::HandlerScope _handlers;
 
  private:
   std::vector<std::unique_ptr<engine::NodePath>> _elements;

@@ -70,7 +70,11 @@ std::string VersionScreen::read_license_text(const std::filesystem::path& first,
 VersionScreen::VersionScreen(engine::Application& base, const std::string& product_name,
                              const std::string& version, const std::string& copyright,
                              const std::string& image_path, const VersionScreenLayout& layout)
-    : engine::NodePath("copyright_screen"), _base(base), _layout(layout) {
+    : engine::NodePath("copyright_screen"),
+      _base(base),
+      _scroll_handlers(base.messenger(), base.task_mgr()),
+      _click_handlers(base.messenger(), base.task_mgr(), &base),
+      _layout(layout) {
   const std::string text =
       read_license_text(_get_resource_path(_LICENSE_PATH), _get_resource_path(_APACHE_PATH));
   const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
@@ -81,11 +85,9 @@ VersionScreen::VersionScreen(engine::Application& base, const std::string& produ
   _place_labels(product_name, version, copyright);
   _license_label->set_text(text);
   node()->on_stash = [this] {
-    for (const auto& scroll : SCROLL_EVENTS) {
-      _base.messenger().ignore(_scrolled_frame.get(), scroll.event);
-    }
-    _base.messenger().ignore(&_base, "mouse1");
-    _base.messenger().ignore(&_base, "enter");
+    _scroll_handlers.clear();
+    _click_handlers.ignore("mouse1");
+    _click_handlers.ignore("enter");
   };
   stash();
 }
@@ -131,7 +133,7 @@ void VersionScreen::_place_labels(const std::string& product_name, const std::st
   label(*this, "Version " + version, 0.08, 0.3, 0.45, centre);
   label(*this, copyright, 0.06, 0.3, 0.3, centre);
   _scrolled_frame = std::make_unique<engine::ScrollFrame>(
-      _base, *this, "scrolled_frame", _layout.scrolled_frame_size,
+      _base.services(), *this, "scrolled_frame", _layout.scrolled_frame_size,
       osg::Vec4(0, 0, static_cast<float>(_canvas_end), 0), 0.05, osg::Vec4(0.1f, 0.1f, 0.1f, 1));
   _scrolled_frame->set_pos(0, 0, 0.13);
   _license_label = &label(_scrolled_frame->canvas(), "", _layout.license_text_scale, 0.05, -0.1,
@@ -146,13 +148,11 @@ void VersionScreen::_place_labels(const std::string& product_name, const std::st
 void VersionScreen::unstash(Callback on_clicked) {
   // Up brings earlier lines into view: the step is negative, the value falls toward 0.
   const double step = _step();
-  engine::Messenger& messenger = _base.messenger();
-  const void* frame = _scrolled_frame.get();
   for (const auto& [event, direction] : SCROLL_EVENTS) {
-    messenger.accept(frame, event, [this, amount = direction * step] { _scroll(amount); });
+    _scroll_handlers.accept(event, [this, amount = direction * step] { _scroll(amount); });
   }
-  messenger.accept(&_base, "mouse1", on_clicked);
-  messenger.accept(&_base, "enter", on_clicked);
+  _click_handlers.accept("mouse1", on_clicked);
+  _click_handlers.accept("enter", on_clicked);
   engine::NodePath::unstash();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/handler_scope.h"
 #include "engine/scene/node_path.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scroll_frame.h"
@@ -75,6 +76,10 @@ class VersionScreen : public engine::NodePath {
   void _scroll(double amount);
 
   engine::Application& _base;
+  // The scroll keys under the screen's own key; Enter and the click under the application's,
+  // as every screen's.
+  engine::HandlerScope _scroll_handlers;
+  engine::HandlerScope _click_handlers;
   VersionScreenLayout _layout;
   double _canvas_end = 0.0;
   std::unique_ptr<engine::Image> _image;

@@ -1,0 +1,91 @@
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/application.h"
+#include "engine/platform/sdl_input.h"
+
+// Input routing: SDL's events, the controllers' and what the program queued itself become
+// the engine's events, the mouse going first to the widget under the pointer.
+namespace engine {
+
+void Application::dispatch(const std::string& name) {
+  if (exit_status_) return;
+  redraw_requested_ = true;
+  // Closing the window ends the program just as the game's own quit does.
+  if (name == "window-close") {
+    request_exit(0);
+    return;
+  }
+  messenger_.send(name);
+}
+
+void Application::set_gamepad_bindings(GamepadBindings bindings) {
+  gamepad_bindings_ = std::move(bindings);
+  if (gamepads_) gamepads_->set_bindings(gamepad_bindings_);
+}
+
+void Application::dispatch_input() {
+  if (window_) {
+    SDL_Event event;
+    // Controllers repeat a held direction in real time, as the keyboard does.
+    const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    std::vector<std::string> pad_names;
+    while (SDL_PollEvent(&event)) {
+      // Uncovered, moved or refocused: the window's content may need drawing again.
+      if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
+      if (event.type == SDL_AUDIODEVICEREMOVED && !event.adevice.iscapture) audio_device_.lost();
+      if (Gamepads::is_press(event)) {
+        note_input_source(true);
+      } else if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+                 event.type == SDL_MOUSEBUTTONDOWN) {
+        note_input_source(false);
+      }
+      if (const auto mouse = to_mouse_event(event)) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (mouse_watcher_.take(*mouse, width, height)) continue;
+      }
+      if (gamepads_->take(event, now, pad_names)) {
+        for (const auto& name : pad_names) dispatch(name);
+        pad_names.clear();
+        continue;
+      }
+      if (event.type == SDL_TEXTINPUT) {
+        dispatch_text(event.text.text);
+        continue;
+      }
+      for (const auto& name : translate_sdl_event(event)) dispatch(name);
+    }
+    gamepads_->repeat(now, pad_names);
+    for (const auto& name : pad_names) dispatch(name);
+    // Widgets move and hide without the pointer moving.
+    mouse_watcher_.update_within();
+  }
+  while (const auto input = input_.take()) {
+    if (input->is_text) {
+      dispatch_text(input->value);
+    } else {
+      dispatch(input->value);
+    }
+  }
+}
+
+void Application::note_input_source(bool from_gamepad) {
+  if (from_gamepad == gamepad_in_use_) return;
+  gamepad_in_use_ = from_gamepad;
+  redraw_requested_ = true;
+  messenger_.send(from_gamepad ? "gamepad-in-use" : "keyboard-in-use");
+}
+
+void Application::dispatch_text(const std::string& utf8) {
+  if (exit_status_ || !input_.text_listener()) return;
+  redraw_requested_ = true;
+  // A copy: the listener may replace itself.
+  const auto listener = input_.text_listener();
+  listener(utf8);
+}
+
+}  // namespace engine

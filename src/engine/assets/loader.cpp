@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/assets/gltf_loader.h"
+#include "engine/render/mip_levels.h"
 
 namespace engine {
 
@@ -69,35 +70,64 @@ void set_picture_sampling(osg::Texture2D& texture) {
   texture.setUnRefImageDataAfterApply(true);
 }
 
-// A picture file's texture, decoded when first drawn: screens hold the pictures of all their
-// states from the start, and a start-up that decoded them all would wait on pictures that
-// may never be shown.
-class FileTexture : public osg::Texture2D {
+// A picture's texture that brings its own smaller levels when first drawn, made from the
+// picture then (see with_mip_levels), unless the settings leave them to the renderer.
+class PictureTexture : public osg::Texture2D {
  public:
   // The renderer's stand-in for "no texture" (its global default, made with cloneType):
-  // there is nothing to decode.
-  FileTexture() : decoded_(true) {}
-  FileTexture(const fs::path& path, const std::string& relative,
-              std::shared_ptr<Loader::Reports> reports)
-      : path_(path.string()), relative_(relative), reports_(std::move(reports)) {
+  // there is nothing to ready.
+  PictureTexture() : ready_(true) {}
+  PictureTexture(osg::Image* image, std::shared_ptr<const Loader::PictureSettings> settings)
+      : osg::Texture2D(image), settings_(std::move(settings)) {
     set_picture_sampling(*this);
   }
-  FileTexture(const FileTexture& other, const osg::CopyOp& copy = osg::CopyOp::SHALLOW_COPY)
-      : osg::Texture2D(other, copy),
-        path_(other.path_),
-        relative_(other.relative_),
-        reports_(other.reports_),
-        decoded_(other.decoded_) {}
-  META_StateAttribute(engine, FileTexture, TEXTURE);
+  PictureTexture(const PictureTexture& other, const osg::CopyOp& copy = osg::CopyOp::SHALLOW_COPY)
+      : osg::Texture2D(other, copy), settings_(other.settings_), ready_(other.ready_) {}
+  META_StateAttribute(engine, PictureTexture, TEXTURE);
 
   void apply(osg::State& state) const override {
-    if (!decoded_) const_cast<FileTexture&>(*this).decode();
+    if (!ready_) const_cast<PictureTexture&>(*this).ready();
     osg::Texture2D::apply(state);
   }
 
+ protected:
+  // Gives the texture its picture, if it has none yet.
+  virtual void decode() {}
+
  private:
-  void decode() {
-    decoded_ = true;
+  void ready() {
+    ready_ = true;
+    decode();
+    if (!getImage() || settings_->renderer_makes_levels) return;
+    if (osg::ref_ptr<osg::Image> levels = with_mip_levels(*getImage())) setImage(levels.get());
+  }
+
+  std::shared_ptr<const Loader::PictureSettings> settings_;
+  bool ready_ = false;
+};
+
+// A picture file's texture, decoded when first drawn: screens hold the pictures of all their
+// states from the start, and a start-up that decoded them all would wait on pictures that
+// may never be shown.
+class FileTexture : public PictureTexture {
+ public:
+  FileTexture() = default;
+  FileTexture(const fs::path& path, const std::string& relative,
+              std::shared_ptr<Loader::Reports> reports,
+              std::shared_ptr<const Loader::PictureSettings> settings)
+      : PictureTexture(nullptr, std::move(settings)),
+        path_(path.string()),
+        relative_(relative),
+        reports_(std::move(reports)) {}
+  FileTexture(const FileTexture& other, const osg::CopyOp& copy = osg::CopyOp::SHALLOW_COPY)
+      : PictureTexture(other, copy),
+        path_(other.path_),
+        relative_(other.relative_),
+        reports_(other.reports_) {}
+  META_StateAttribute(engine, FileTexture, TEXTURE);
+
+ protected:
+  void decode() override {
     if (osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(path_)) {
       setImage(image.get());
     } else {
@@ -113,10 +143,10 @@ class FileTexture : public osg::Texture2D {
     }
   }
 
+ private:
   std::string path_;
   std::string relative_;
   std::shared_ptr<Loader::Reports> reports_;  // the loader's, outliving it if need be
-  bool decoded_ = false;
 };
 
 }  // namespace
@@ -124,7 +154,8 @@ class FileTexture : public osg::Texture2D {
 osg::ref_ptr<osg::Texture2D> Loader::load_texture(const std::string& relative) const {
   if (const auto it = textures_.find(relative); it != textures_.end()) return it->second;
   osg::ref_ptr<osg::Texture2D> texture;
-  if (const auto path = find(relative)) texture = new FileTexture(*path, relative, reports_);
+  if (const auto path = find(relative))
+    texture = new FileTexture(*path, relative, reports_, pictures_);
   textures_[relative] = texture;
   return texture;
 }
@@ -156,8 +187,7 @@ TextureSource Loader::texture_pool() const {
     osg::ref_ptr<osg::Image> image = read();
     osg::ref_ptr<osg::Texture2D> texture;
     if (image) {
-      texture = new osg::Texture2D(image.get());
-      set_picture_sampling(*texture);
+      texture = new PictureTexture(image.get(), pictures_);
     } else {
       report_failure(key, "cannot be read as an image");
     }

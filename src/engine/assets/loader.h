@@ -46,17 +46,26 @@ class Loader {
   std::optional<Character> load_character(const std::string& relative) const;
   // Names a failed asset on stderr, once per path for the whole run.
   void report_failure(const std::string& relative, const std::string& why) const;
+  // A texture's smaller levels are made with its picture when it is first drawn (see
+  // with_mip_levels); with this on, the textures drawn from then on leave them to the
+  // renderer, as a reference for tests of the levels made here.
+  void set_renderer_makes_levels(bool on) { pictures_->renderer_makes_levels = on; }
 
   // How failures are told, and the paths already named.
   struct Reports {
     Reporter report;
     std::set<std::string> told;
   };
+  // What the textures read when first drawn.
+  struct PictureSettings {
+    bool renderer_makes_levels = false;
+  };
 
  private:
   std::vector<std::filesystem::path> search_path_;
   // Shared with the textures that decode when first drawn, so they report through it too.
   std::shared_ptr<Reports> reports_;
+  std::shared_ptr<PictureSettings> pictures_ = std::make_shared<PictureSettings>();
   mutable std::map<std::string, osg::ref_ptr<osg::Texture2D>> textures_;
   struct Model {
     std::string name;  // the file's stem, given to every copy

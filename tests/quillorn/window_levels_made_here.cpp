@@ -21,20 +21,14 @@ namespace quillorn {
 namespace {
 
 using testing_support::looks_the_same;
-using testing_support::push_key;
-
-struct LevelsCase {
-  const char* name;
-  const char* settings;
-  std::uint32_t seed;
-};
+using testing_support::MazeCase;
 
 struct Shot {
   std::string what;
   osg::ref_ptr<osg::Image> picture;
 };
 
-class LevelsMadeHere : public ::testing::TestWithParam<LevelsCase> {
+class LevelsMadeHere : public ::testing::TestWithParam<MazeCase> {
  protected:
   // The same play, frame for frame, with the levels made by the renderer or by the game.
   static std::vector<Shot> play(bool renderer_makes_levels) {
@@ -63,11 +57,7 @@ class LevelsMadeHere : public ::testing::TestWithParam<LevelsCase> {
     after("enter", 2);
     scene.show();
     MainProbe::set_random_seed(app, GetParam().seed);
-    app.post_event("enter");
-    app.clock().set_fixed_dt(0.1);
-    for (int i = 0; i < 20 && MainProbe::current_scene(app) != GameScene::PLAYING; ++i) {
-      app.step_frame();
-    }
+    MainProbe::start_game_from_menu(app);
     EXPECT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
     app.clock().set_fixed_dt(1.0 / 60.0);
     // The running clock reads the wall's time, which differs between the two plays.
@@ -75,25 +65,14 @@ class LevelsMadeHere : public ::testing::TestWithParam<LevelsCase> {
     clock_panel.hide();
 
     int frame = 0;
-    const auto act = [&](SDL_Keycode key) {
-      push_key(key);
-      app.step_frame();
-      for (int n = 0; n < 100 && MainProbe::key_pressed(app); ++n) {
-        if (++frame % 2 == 0) shoot("walk frame " + std::to_string(frame));
-        app.step_frame();
-      }
+    const auto shoot_every_other = [&] {
+      if (++frame % 2 == 0) shoot("walk frame " + std::to_string(frame));
     };
-    const auto path = testing_support::path_to_goal(MainProbe::map(app));
-    Player& player = MainProbe::player(app);
-    for (std::size_t i = 1; i < path.size() && i < 6; ++i) {
-      act(SDLK_LEFT);
-      act(SDLK_RIGHT);
-      const LVector2i want{path[i].x - path[i - 1].x, path[i].y - path[i - 1].y};
-      for (int turns = 0; turns < 4 && !(direction_vector(player.direction) == want); ++turns) {
-        act(SDLK_LEFT);
-      }
-      act(SDLK_UP);
+    // A turn round on the spot and back, then eight cells of the way.
+    for (const SDL_Keycode key : {SDLK_LEFT, SDLK_LEFT, SDLK_RIGHT, SDLK_RIGHT}) {
+      testing_support::press_and_play(app, key, shoot_every_other);
     }
+    testing_support::walk_to_goal(app, 8, shoot_every_other);
     MainProbe::mark_floors_for_overview(app);
     MainProbe::set_overhead_camera(app);
     app.step_frame();
@@ -125,8 +104,8 @@ TEST_P(LevelsMadeHere, WhatIsDrawnLooksAsWithTheRenderersOwnLevels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mazes, LevelsMadeHere,
-    ::testing::Values(LevelsCase{"above_13", R"({"map_size": 0, "location": 0})", 21},
-                      LevelsCase{"under_23_hints", R"({"map_size": 1, "location": 1})", 22}),
+    ::testing::Values(MazeCase{"above_13", R"({"map_size": 0, "location": 0})", 21},
+                      MazeCase{"under_23_hints", R"({"map_size": 1, "location": 1})", 22}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,11 +21,7 @@ using testing_support::TempDir;
 using testing_support::WorkingDirectory;
 using testing_support::write_file;
 
-struct MotionCase {
-  const char* name;
-  const char* settings;
-  std::uint32_t seed;
-};
+using MotionCase = testing_support::MazeCase;
 
 class MotionSight : public ::testing::TestWithParam<MotionCase> {
  protected:

@@ -16,6 +16,10 @@ struct MainProbe {
   static void start_game(Main& main) {
     main.post_event("enter");
     main.step_frame();
+    start_game_from_menu(main);
+  }
+  // The same from the menu: Enter, then the half second of map making.
+  static void start_game_from_menu(Main& main) {
     main.post_event("enter");
     main.step_frame();
     main.clock().set_fixed_dt(0.1);

@@ -64,6 +64,8 @@ class Main : public engine::Application {
   // Leaves out of drawing the walls the camera cannot see (all are drawn when it looks from
   // above the wall tops).
   void _occlude_walls_out_of_sight();
+  // The walls sight is tested against (none: everything is drawn).
+  void _use_sight(SightGrid sight);
   void prepare_frame() override { _occlude_walls_out_of_sight(); }
   // Only the cells in sight are drawn: a lamp out of reach of all of them lights nothing.
   bool drawn_within(const osg::Vec3d& position, double reach) const override;
@@ -166,6 +168,16 @@ class Main : public engine::Application {
   SightGrid _sight;
   // This frame's cells in sight, by SightGrid index; empty when everything is drawn.
   std::vector<bool> _cells_in_sight;
+  // What the cells in sight were last found from: a still camera over an unchanged maze
+  // (the title, a pause, a redraw for a text) sees what it saw.
+  struct SightView {
+    osg::Vec3d eye;
+    osg::Vec3d ahead;
+    double fov = 0.0;
+    double near = 0.0;
+    bool operator==(const SightView&) const = default;
+  };
+  std::optional<SightView> _sight_found_for;
   // The flattened floor and (underground) ceiling of the current maze, one part per cell.
   std::vector<engine::NodePath> _cell_surfaces;
   std::optional<Player> _player;

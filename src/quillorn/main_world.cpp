@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "quillorn/ceiling.h"
 #include "quillorn/constants.h"
@@ -106,6 +107,7 @@ void Main::_remove_node_paths() {
     render().remove_children_named(name);
   }
   _cell_surfaces.clear();
+  _sight_found_for.reset();
 }
 
 void Main::_setup_blocks(double alpha) {
@@ -122,7 +124,12 @@ void Main::_setup_blocks(double alpha) {
   }
   // Thousands of wall nodes draw as one mesh per wall model; they stay nodes of their own.
   render().batch_children_named("wall");
-  _sight = SightGrid(_map);
+  _use_sight(SightGrid(_map));
+}
+
+void Main::_use_sight(SightGrid sight) {
+  _sight = std::move(sight);
+  _sight_found_for.reset();
 }
 
 void Main::_set_player_camera() {
@@ -137,11 +144,14 @@ void Main::_set_player_camera() {
 
 void Main::_occlude_walls_out_of_sight() {
   const osg::Vec3d eye = camera().get_pos(render());
+  osg::Vec3d ahead = render().get_relative_point(camera(), osg::Vec3d(0, 1, 0)) - eye;
+  ahead.normalize();
+  const SightView view{eye, ahead, lens().get_fov(), lens().get_near()};
+  if (_sight_found_for == view) return;
+  _sight_found_for = view;
   const bool among_walls = !_sight.empty() && eye.z() > 0.0 && eye.z() < WALL_HEIGHT;
   _cells_in_sight.clear();
   if (among_walls) {
-    osg::Vec3d ahead = render().get_relative_point(camera(), osg::Vec3d(0, 1, 0)) - eye;
-    ahead.normalize();
     // A margin over half the field of view: a pitched camera's corners reach wider.
     _cells_in_sight = _sight.cells_in_sight(
         osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),

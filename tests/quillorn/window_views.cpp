@@ -81,6 +81,16 @@ TEST_F(Views, OverviewOfTheLargestMazeShowsAllOfIt) {
 // would show through any gap; underground a lamp wrongly left out would darken a wall. A
 // few pixels may differ where a wall's foot meets the floor (equal depths, either surface may
 // win); a wall left out by mistake would differ in a whole strip.
+int pixels_differing(const osg::Image& a, const osg::Image& b) {
+  int differing = 0;
+  for (int y = 0; y < a.t(); ++y) {
+    for (int x = 0; x < a.s(); ++x) {
+      differing += (a.getColor(x, y) - b.getColor(x, y)).length2() > 1e-4f ? 1 : 0;
+    }
+  }
+  return differing;
+}
+
 class SightTests : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SightTests, LeaveOutOnlyWhatCannotBeSeen) {
@@ -106,14 +116,7 @@ TEST_P(SightTests, LeaveOutOnlyWhatCannotBeSeen) {
       MainProbe::set_sight_tests(app, false);
       const auto full = app.screenshot();
       ASSERT_TRUE(culled && full);
-      int differing = 0;
-      for (int y = 0; y < 600; ++y) {
-        for (int x = 0; x < 800; ++x) {
-          const osg::Vec4 a = culled->getColor(x, y);
-          const osg::Vec4 b = full->getColor(x, y);
-          differing += (a - b).length2() > 1e-4f ? 1 : 0;
-        }
-      }
+      const int differing = pixels_differing(*culled, *full);
       EXPECT_LE(differing, 8) << "cell " << open_cells[i].x << "," << open_cells[i].y << " heading "
                               << heading;
       if (differing && compared < 100) save_screenshot(*culled, "sight_gap");
@@ -129,6 +132,34 @@ INSTANTIATE_TEST_SUITE_P(Mazes, SightTests,
                          [](const auto& info) {
                            return std::string(info.index == 0 ? "AboveGround" : "Underground");
                          });
+
+// What is in sight is not found again while the camera keeps still. Every maze, the title's
+// too, starts on the same cell with the same camera: a new maze behind it is seen anew, its
+// walls out of sight left out and nothing in sight missing.
+TEST(SightKept, ANewMazeBehindAStillCameraIsSeenAnew) {
+  TempDir dir;
+  WorkingDirectory cwd{dir.path()};
+  write_file("config.json", R"({"map_size": 1, "location": 0})");
+  Main app;
+  app.step_frame();
+  for (int game = 0; game < 2; ++game) {
+    MainProbe::start_game(app);
+    ASSERT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
+    const auto culled = app.screenshot();
+    int left_out = 0;
+    for (const Block& block : MainProbe::map(app)) {
+      left_out += block.wall() && block.wall()->is_occluded() ? 1 : 0;
+    }
+    EXPECT_GT(left_out, 100) << "game " << game;
+    MainProbe::set_sight_tests(app, false);
+    const auto full = app.screenshot();
+    MainProbe::set_sight_tests(app, true);
+    ASSERT_TRUE(culled && full);
+    EXPECT_LE(pixels_differing(*culled, *full), 8) << "game " << game;
+    MainProbe::request_scene(app, GameScene::TITLE);
+    app.step_frame();
+  }
+}
 
 TEST_F(Views, CharacterPoses) {
   app.step_frame();  // the title maze, daylight

@@ -75,7 +75,7 @@ struct MainProbe {
   static void set_overhead_camera(Main& main) { main._set_overhead_camera(); }
   // Sight tests on or off: off, every wall, floor and ceiling cell is drawn.
   static void set_sight_tests(Main& main, bool on) {
-    main._sight = on ? SightGrid(main._map) : SightGrid();
+    main._use_sight(on ? SightGrid(main._map) : SightGrid());
   }
   // Walls drawn in the order they were merged in, or nearest first as the game draws them.
   static void set_wall_order(Main& main, engine::BatchOrder order) {

@@ -57,5 +57,27 @@ TEST(MipLevels, TexelsFilteredAsTheRendererFilters) {
   EXPECT_FALSE(with_mip_levels(*one)) << "a picture that brings its levels already";
 }
 
+// A glyph page drawn into after its levels were made: made again in place, they are what its
+// new first level makes; an image without such levels is left alone.
+TEST(MipLevels, MadeAgainInPlaceAfterTheFirstLevelChanges) {
+  const osg::ref_ptr<osg::Image> page =
+      with_mip_levels(*picture(4, 2, GL_ALPHA, 1, {0, 0, 0, 0, 0, 0, 0, 0}));
+  ASSERT_TRUE(page);
+  const std::vector<unsigned char> drawn = {255, 200, 0, 0, 100, 50, 0, 0};
+  std::copy(drawn.begin(), drawn.end(), page->data());
+  const unsigned int changes = page->getModifiedCount();
+  ASSERT_TRUE(remake_mip_levels(*page));
+  EXPECT_GT(page->getModifiedCount(), changes) << "the renderer must take the page again";
+  const osg::ref_ptr<osg::Image> fresh = with_mip_levels(*picture(4, 2, GL_ALPHA, 1, drawn));
+  const std::vector<unsigned char> remade(
+      page->data(), page->data() + page->getTotalSizeInBytesIncludingMipmaps());
+  const std::vector<unsigned char> expected(
+      fresh->data(), fresh->data() + fresh->getTotalSizeInBytesIncludingMipmaps());
+  EXPECT_EQ(remade, expected);
+
+  const osg::ref_ptr<osg::Image> plain = picture(2, 1, GL_ALPHA, 1, {1, 2});
+  EXPECT_FALSE(remake_mip_levels(*plain));
+}
+
 }  // namespace
 }  // namespace engine

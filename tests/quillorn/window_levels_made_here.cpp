@@ -1,15 +1,18 @@
-// Every picture brings its smaller levels, made by the game when the picture is first drawn,
-// instead of having the renderer make them (which a software renderer does by compiling a
-// drawing program for every picture format and shape). What the player sees must look the
-// same as with the renderer's own levels: the title, the menu, the version screen, every
-// other frame of turns and steps, and the overview of the whole maze from above, where the
-// floor is drawn smallest.
+// Every picture and glyph page brings its smaller levels, made by the game (a picture when it
+// is first drawn, a glyph page whenever it gains glyphs) instead of having the renderer make
+// them (which a software renderer does by compiling a drawing program for every picture
+// format and shape). What the player sees must look the same as with the renderer's own
+// levels: the title, the menu, the version screen, every other frame of turns and steps, and
+// the overview of the whole maze from above, where the floor is drawn smallest.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/render/mip_levels.h"
+#include "engine/ui/text_label.h"
 #include "support/looks_the_same.h"
 #include "support/main_probe.h"
 #include "support/maze_walk.h"
@@ -99,6 +102,44 @@ TEST_P(LevelsMadeHere, WhatIsDrawnLooksAsWithTheRenderersOwnLevels) {
       testing_support::save_screenshot(*reference[i].picture,
                                        std::string("levels_reference_") + GetParam().name);
     }
+  }
+}
+
+// A glyph page gains glyphs as texts are laid out; its smaller levels, which text drawn
+// smaller than its glyphs shows, must gain them too: a text of glyphs no screen had shows
+// once laid out, drawn small, and every page's levels are what its first level makes.
+TEST(GlyphLevels, APageKeepsItsLevelsAsItGainsGlyphs) {
+  testing_support::TempDir dir;
+  testing_support::WorkingDirectory cwd{dir.path()};
+  Main app;
+  engine::NodePath scene = app.render();
+  scene.hide();
+  app.step_frame();
+  const osg::ref_ptr<osg::Image> before = app.screenshot();
+  engine::TextLabel label(app.aspect2d(), "new glyphs", app.default_font());
+  label.set_text_scale(0.03);
+  label.set_text_color(osg::Vec4(1, 1, 1, 1));
+  label.set_text("\u9b31\u84bc\u9e92\u9e9f");  // in no text of the game
+  app.step_frame();
+  const osg::ref_ptr<osg::Image> after = app.screenshot();
+  ASSERT_TRUE(before && after);
+  EXPECT_GT(testing_support::picture_difference(*before, *after).largest, 100)
+      << "the new glyphs are not drawn";
+  const auto& pages = app.default_font()->getGlyphTextureList();
+  ASSERT_FALSE(pages.empty());
+  for (const auto& texture : pages) {
+    const osg::Image& page = *texture->getImage();
+    ASSERT_TRUE(page.isMipmap());
+    osg::ref_ptr<osg::Image> first = new osg::Image;
+    first->allocateImage(page.s(), page.t(), 1, page.getPixelFormat(), page.getDataType(), 1);
+    std::memcpy(first->data(), page.data(), first->getTotalSizeInBytes());
+    const osg::ref_ptr<osg::Image> levels = engine::with_mip_levels(*first);
+    ASSERT_TRUE(levels);
+    ASSERT_EQ(levels->getTotalSizeInBytesIncludingMipmaps(),
+              page.getTotalSizeInBytesIncludingMipmaps());
+    EXPECT_EQ(std::memcmp(levels->data(), page.data(), page.getTotalSizeInBytesIncludingMipmaps()),
+              0)
+        << "a page's levels are out of date";
   }
 }
 

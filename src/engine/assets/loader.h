@@ -50,6 +50,7 @@ class Loader {
   // with_mip_levels); with this on, the textures drawn from then on leave them to the
   // renderer, as a reference for tests of the levels made here.
   void set_renderer_makes_levels(bool on) { pictures_->renderer_makes_levels = on; }
+  bool renderer_makes_levels() const { return pictures_->renderer_makes_levels; }
 
   // How failures are told, and the paths already named.
   struct Reports {

@@ -12,6 +12,7 @@
 #include "engine/platform/browser.h"
 #include "engine/platform/cursors.h"
 #include "engine/platform/sdl_graphics_window.h"
+#include "engine/render/mip_levels.h"
 #include "engine/render/render_state.h"
 #include "engine/scene/lights.h"
 
@@ -150,6 +151,32 @@ unsigned long Application::glyph_revision() const {
   return revision;
 }
 
+void Application::make_glyph_levels_here() {
+  // A glyph page gains glyphs as texts are laid out, so its levels are made again after each
+  // change, here: left to the renderer, they would cost it the programs it makes levels
+  // with, compiled afresh in every run (40 ms of the first frame). Pages are shared by every
+  // window of the process: one that has levels made here keeps them up to date, whatever the
+  // loader's setting.
+  for (osgText::Font* font : {default_font_.get(), osgText::Font::getDefaultFont().get()}) {
+    if (!font) continue;
+    for (const auto& texture : font->getGlyphTextureList()) {
+      osg::Image* page = texture->getImage();
+      if (!page) continue;
+      if (page->isMipmap()) {
+        if (glyph_levels_made_[texture.get()] != page->getModifiedCount() &&
+            remake_mip_levels(*page)) {
+          glyph_levels_made_[texture.get()] = page->getModifiedCount();
+        }
+      } else if (!loader_.renderer_makes_levels()) {
+        if (osg::ref_ptr<osg::Image> levels = with_mip_levels(*page)) {
+          texture->setImage(levels.get());
+          glyph_levels_made_[texture.get()] = levels->getModifiedCount();
+        }
+      }
+    }
+  }
+}
+
 unsigned long Application::picture_revision() const {
   return render_.node()->revision + layers_.revision() + lens_.revision() + background_revision_;
 }
@@ -163,6 +190,7 @@ void Application::draw() {
   const osg::Matrixd view = osg::Matrixd::inverse(camera_.get_net_transform()) * game_to_eye();
   cam->setViewMatrix(view);
   cam->setClearColor(background_);
+  make_glyph_levels_here();
   update_light_uniforms(view);
   layers_.upper2d_cache().prepare(layers_.upper2d().node()->revision + glyph_revision(),
                                   static_cast<int>(viewport->width()),

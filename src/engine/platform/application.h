@@ -217,6 +217,9 @@ class Application {
   // Changes to the glyph textures of the fonts in use: a new glyph rewrites a texture that
   // text already in upper2d's pictures was drawn from, so they are taken again.
   unsigned long glyph_revision() const;
+  // The glyph pages' smaller levels made here (see with_mip_levels) rather than by the
+  // renderer, unless the loader leaves levels to the renderer.
+  void make_glyph_levels_here();
   // Changes to anything drawn, summed over the scene roots, the lens and the background.
   unsigned long picture_revision() const;
 
@@ -246,6 +249,8 @@ class Application {
   // Null without a window.
   std::unique_ptr<Gamepads> gamepads_;
   osg::ref_ptr<osgText::Font> default_font_;
+  // Each glyph page's change count when its levels were last made.
+  std::map<const osg::Texture*, unsigned int> glyph_levels_made_;
   InputQueue input_;
   Services services_{clock_, messenger_, task_mgr_, input_, mouse_watcher_};
   std::function<void(const std::string&)> url_opener_;

@@ -76,6 +76,20 @@ void shrink(const unsigned char* from, int width, int height, unsigned char* to,
   }
 }
 
+// Every level after the first from the one above it, the first at `data`, each level's rows
+// packed tightly at its offset.
+void make_levels(unsigned char* data, int width, int height,
+                 const osg::Image::MipmapDataType& offsets, int channels) {
+  for (std::size_t level = 1; level <= offsets.size(); ++level) {
+    const std::size_t from = level == 1 ? 0 : offsets[level - 2];
+    const int to_width = std::max(1, width / 2);
+    const int to_height = std::max(1, height / 2);
+    shrink(data + from, width, height, data + offsets[level - 1], to_width, to_height, channels);
+    width = to_width;
+    height = to_height;
+  }
+}
+
 }  // namespace
 
 osg::ref_ptr<osg::Image> with_mip_levels(const osg::Image& image) {
@@ -98,11 +112,7 @@ osg::ref_ptr<osg::Image> with_mip_levels(const osg::Image& image) {
   const std::size_t row_bytes = static_cast<std::size_t>(image.s()) * channels;
   for (int y = 0; y < image.t(); ++y)
     std::memcpy(data + y * row_bytes, image.data(0, y), row_bytes);
-  for (std::size_t level = 1; level < sizes.size(); ++level) {
-    const std::size_t from = level == 1 ? 0 : offsets[level - 2];
-    shrink(data + from, sizes[level - 1].first, sizes[level - 1].second, data + offsets[level - 1],
-           sizes[level].first, sizes[level].second, channels);
-  }
+  make_levels(data, image.s(), image.t(), offsets, channels);
   osg::ref_ptr<osg::Image> result = new osg::Image;
   result->setFileName(image.getFileName());
   result->setImage(image.s(), image.t(), 1, image.getInternalTextureFormat(),
@@ -110,6 +120,17 @@ osg::ref_ptr<osg::Image> with_mip_levels(const osg::Image& image) {
   result->setMipmapLevels(offsets);
   result->setOrigin(image.getOrigin());
   return result;
+}
+
+bool remake_mip_levels(osg::Image& image) {
+  const int channels = channels_of(image.getPixelFormat());
+  if (channels == 0 || image.getDataType() != GL_UNSIGNED_BYTE || image.r() != 1 ||
+      !image.isMipmap() || image.getPacking() != 1 || !image.data()) {
+    return false;
+  }
+  make_levels(image.data(), image.s(), image.t(), image.getMipmapLevels(), channels);
+  image.dirty();
+  return true;
 }
 
 }  // namespace engine

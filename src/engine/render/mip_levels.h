@@ -13,4 +13,9 @@ namespace engine {
 // is left to make levels for.
 osg::ref_ptr<osg::Image> with_mip_levels(const osg::Image& image);
 
+// Makes the smaller levels of an image from with_mip_levels again from its first level, in
+// place, after that level was drawn into (a glyph page gaining glyphs). False, and nothing
+// changed, for an image without such levels.
+bool remake_mip_levels(osg::Image& image);
+
 }  // namespace engine

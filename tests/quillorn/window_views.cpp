@@ -76,11 +76,7 @@ TEST_F(Views, OverviewOfTheLargestMazeShowsAllOfIt) {
   EXPECT_FALSE(is_sky(image->getColor(400, 300 + 200)));
 }
 
-// Leaving out what is out of sight must not change the picture: compared with everything
-// drawn and every lamp lit, from cells all over a maze, facing each way. In daylight the sky
-// would show through any gap; underground a lamp wrongly left out would darken a wall. A
-// few pixels may differ where a wall's foot meets the floor (equal depths, either surface may
-// win); a wall left out by mistake would differ in a whole strip.
+// Pixels of two frames of one size that differ by more than rounding.
 int pixels_differing(const osg::Image& a, const osg::Image& b) {
   int differing = 0;
   for (int y = 0; y < a.t(); ++y) {
@@ -91,6 +87,11 @@ int pixels_differing(const osg::Image& a, const osg::Image& b) {
   return differing;
 }
 
+// Leaving out what is out of sight must not change the picture: compared with everything
+// drawn and every lamp lit, from cells all over a maze, facing each way. In daylight the sky
+// would show through any gap; underground a lamp wrongly left out would darken a wall. A
+// few pixels may differ where a wall's foot meets the floor (equal depths, either surface may
+// win); a wall left out by mistake would differ in a whole strip.
 class SightTests : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SightTests, LeaveOutOnlyWhatCannotBeSeen) {

@@ -12,7 +12,6 @@
 #include "engine/platform/browser.h"
 #include "engine/platform/cursors.h"
 #include "engine/platform/sdl_graphics_window.h"
-#include "engine/render/mip_levels.h"
 #include "engine/render/render_state.h"
 #include "engine/scene/lights.h"
 
@@ -140,41 +139,22 @@ void Application::step_frame() {
   sfx_manager_.update();
 }
 
+std::vector<osgText::Font*> Application::fonts_in_use() const {
+  std::vector<osgText::Font*> fonts;
+  for (osgText::Font* font : {default_font_.get(), osgText::Font::getDefaultFont().get()}) {
+    if (font) fonts.push_back(font);
+  }
+  return fonts;
+}
+
 unsigned long Application::glyph_revision() const {
   unsigned long revision = 0;
-  for (osgText::Font* font : {default_font_.get(), osgText::Font::getDefaultFont().get()}) {
-    if (!font) continue;
+  for (osgText::Font* font : fonts_in_use()) {
     for (const auto& texture : font->getGlyphTextureList()) {
       revision += 1 + (texture->getImage() ? texture->getImage()->getModifiedCount() : 0);
     }
   }
   return revision;
-}
-
-void Application::make_glyph_levels_here() {
-  // A glyph page gains glyphs as texts are laid out, so its levels are made again after each
-  // change, here: left to the renderer, they would cost it the programs it makes levels
-  // with, compiled afresh in every run (40 ms of the first frame). Pages are shared by every
-  // window of the process: one that has levels made here keeps them up to date, whatever the
-  // loader's setting.
-  for (osgText::Font* font : {default_font_.get(), osgText::Font::getDefaultFont().get()}) {
-    if (!font) continue;
-    for (const auto& texture : font->getGlyphTextureList()) {
-      osg::Image* page = texture->getImage();
-      if (!page) continue;
-      if (page->isMipmap()) {
-        if (glyph_levels_made_[texture.get()] != page->getModifiedCount() &&
-            remake_mip_levels(*page)) {
-          glyph_levels_made_[texture.get()] = page->getModifiedCount();
-        }
-      } else if (!loader_.renderer_makes_levels()) {
-        if (osg::ref_ptr<osg::Image> levels = with_mip_levels(*page)) {
-          texture->setImage(levels.get());
-          glyph_levels_made_[texture.get()] = levels->getModifiedCount();
-        }
-      }
-    }
-  }
 }
 
 unsigned long Application::picture_revision() const {
@@ -190,7 +170,9 @@ void Application::draw() {
   const osg::Matrixd view = osg::Matrixd::inverse(camera_.get_net_transform()) * game_to_eye();
   cam->setViewMatrix(view);
   cam->setClearColor(background_);
-  make_glyph_levels_here();
+  for (osgText::Font* font : fonts_in_use()) {
+    glyph_levels_.keep(*font, !loader_.renderer_makes_levels());
+  }
   update_light_uniforms(view);
   layers_.upper2d_cache().prepare(layers_.upper2d().node()->revision + glyph_revision(),
                                   static_cast<int>(viewport->width()),

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/loader.h"
 #include "engine/audio/audio.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/services.h"
 #include "engine/render/layer_cache.h"
 #include "engine/render/lighting_programs.h"
+#include "engine/render/mip_levels.h"
 #include "engine/scene/layers_2d.h"
 #include "engine/scene/lens.h"
 #include "engine/scene/node_path.h"
@@ -217,9 +219,8 @@ class Application {
   // Changes to the glyph textures of the fonts in use: a new glyph rewrites a texture that
   // text already in upper2d's pictures was drawn from, so they are taken again.
   unsigned long glyph_revision() const;
-  // The glyph pages' smaller levels made here (see with_mip_levels) rather than by the
-  // renderer, unless the loader leaves levels to the renderer.
-  void make_glyph_levels_here();
+  // The application's default font and OSG's built-in one, where there are.
+  std::vector<osgText::Font*> fonts_in_use() const;
   // Changes to anything drawn, summed over the scene roots, the lens and the background.
   unsigned long picture_revision() const;
 
@@ -249,8 +250,8 @@ class Application {
   // Null without a window.
   std::unique_ptr<Gamepads> gamepads_;
   osg::ref_ptr<osgText::Font> default_font_;
-  // Each glyph page's change count when its levels were last made.
-  std::map<const osg::Texture*, unsigned int> glyph_levels_made_;
+  // Levels made here unless the loader leaves them to the renderer.
+  GlyphPageLevels glyph_levels_;
   InputQueue input_;
   Services services_{clock_, messenger_, task_mgr_, input_, mouse_watcher_};
   std::function<void(const std::string&)> url_opener_;

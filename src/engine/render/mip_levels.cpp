@@ -133,4 +133,21 @@ bool remake_mip_levels(osg::Image& image) {
   return true;
 }
 
+void GlyphPageLevels::keep(osgText::Font& font, bool make_new) {
+  for (const auto& texture : font.getGlyphTextureList()) {
+    osg::Image* page = texture->getImage();
+    if (!page) continue;
+    if (page->isMipmap()) {
+      if (made_at_[texture.get()] != page->getModifiedCount() && remake_mip_levels(*page)) {
+        made_at_[texture.get()] = page->getModifiedCount();
+      }
+    } else if (make_new) {
+      if (osg::ref_ptr<osg::Image> levels = with_mip_levels(*page)) {
+        texture->setImage(levels.get());
+        made_at_[texture.get()] = levels->getModifiedCount();
+      }
+    }
+  }
+}
+
 }  // namespace engine

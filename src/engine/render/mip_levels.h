@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <osg/Image>
 #include <osg/ref_ptr>
+#include <osgText/Font>
 
 namespace engine {
 
@@ -17,5 +19,20 @@ osg::ref_ptr<osg::Image> with_mip_levels(const osg::Image& image);
 // place, after that level was drawn into (a glyph page gaining glyphs). False, and nothing
 // changed, for an image without such levels.
 bool remake_mip_levels(osg::Image& image);
+
+// A font's glyph pages with levels made here: a page gains glyphs as texts are laid out, so
+// it cannot bring its levels once as a picture does; left to the renderer, they would cost it
+// the programs it makes levels with, compiled afresh in every run.
+class GlyphPageLevels {
+ public:
+  // Before a frame: a page that has levels made here gets them again if it has changed since;
+  // one without, with `make_new`, gets them. Pages are shared by every window of a process
+  // (the font is), so one with levels made here is kept up to date whatever `make_new` says.
+  void keep(osgText::Font& font, bool make_new);
+
+ private:
+  // Each page's change count when its levels were last made.
+  std::map<const osg::Texture*, unsigned int> made_at_;
+};
 
 }  // namespace engine

@@ -21,9 +21,9 @@ using testing_support::TempDir;
 using testing_support::WorkingDirectory;
 using testing_support::write_file;
 
-using MotionCase = testing_support::MazeCase;
+using testing_support::MazeCase;
 
-class MotionSight : public ::testing::TestWithParam<MotionCase> {
+class MotionSight : public ::testing::TestWithParam<MazeCase> {
  protected:
   // Pixels that differ between the frame drawn with the sight tests and with everything.
   static int differing_pixels(const osg::Image& a, const osg::Image& b) {
@@ -121,9 +121,9 @@ TEST_P(MotionSight, EveryFrameOfTurnsAndStepsIsDrawnWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mazes, MotionSight,
-    ::testing::Values(MotionCase{"above_13", R"({"map_size": 0, "location": 0})", 11},
-                      MotionCase{"under_23", R"({"map_size": 1, "location": 1})", 12},
-                      MotionCase{"above_43", R"({"map_size": 2, "location": 0, "hints": 1})", 13}),
+    ::testing::Values(MazeCase{"above_13", R"({"map_size": 0, "location": 0})", 11},
+                      MazeCase{"under_23", R"({"map_size": 1, "location": 1})", 12},
+                      MazeCase{"above_43", R"({"map_size": 2, "location": 0, "hints": 1})", 13}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -99,14 +99,13 @@ osg::ref_ptr<osg::Image> with_mip_levels(const osg::Image& image) {
     return nullptr;
   }
   // The offset of every level after the first, each level's rows packed tightly.
-  std::vector<std::pair<int, int>> sizes{{image.s(), image.t()}};
   osg::Image::MipmapDataType offsets;
   std::size_t total = static_cast<std::size_t>(image.s()) * image.t() * channels;
-  while (sizes.back().first > 1 || sizes.back().second > 1) {
-    const auto [w, h] = sizes.back();
-    sizes.emplace_back(std::max(1, w / 2), std::max(1, h / 2));
+  for (int w = image.s(), h = image.t(); w > 1 || h > 1;) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
     offsets.push_back(static_cast<unsigned int>(total));
-    total += static_cast<std::size_t>(sizes.back().first) * sizes.back().second * channels;
+    total += static_cast<std::size_t>(w) * h * channels;
   }
   auto* data = new unsigned char[total];
   const std::size_t row_bytes = static_cast<std::size_t>(image.s()) * channels;

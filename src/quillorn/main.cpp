@@ -36,6 +36,9 @@ Main::Main(engine::WindowMode mode) : engine::Application(mode, PROGRAM_NAME) {
                         {y, "v"}});
   // Escape quits from every scene, at once and without saving.
   _handlers.accept("escape", [this] { request_exit(0); });
+  // Fullscreen on and off at any moment, in every scene.
+  _handlers.accept("f11", [this] { toggle_fullscreen(); });
+  _handlers.accept("alt-enter", [this] { toggle_fullscreen(); });
   _handlers.add_task("update", [this] { return _update(); });
 }
 
@@ -43,9 +46,6 @@ void Main::_set_window() {
   if (has_window()) {
     engine::WindowProperties properties;
     properties.title = std::string(PRODUCT_NAME);
-    properties.width = WIDTH;
-    properties.height = HEIGHT;
-    properties.fixed_size = true;
     properties.cursor_hidden = false;
     properties.icon_filename = "images/favicon.ico";
     request_properties(properties);

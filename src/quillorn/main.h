@@ -101,8 +101,6 @@ class Main : public engine::Application {
   const Block& _start_block() const;
   const Block& _goal_block() const;
 
-  static constexpr int WIDTH = 800;
-  static constexpr int HEIGHT = 600;
   static constexpr double SLIDE_SPEED = 20.0;  // world units per second: a cell in 0.1 s
   static constexpr double TURN_SPEED = 700.0;  // degrees per second
   static constexpr double TURN_HEAD_ANGLE = 20.0;
@@ -173,7 +171,8 @@ class Main : public engine::Application {
   struct SightView {
     osg::Vec3d eye;
     osg::Vec3d ahead;
-    double fov = 0.0;
+    double horizontal_fov = 0.0;
+    double vertical_fov = 0.0;
     double near = 0.0;
     bool operator==(const SightView&) const = default;
   };

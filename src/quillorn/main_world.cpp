@@ -142,20 +142,56 @@ void Main::_set_player_camera() {
   lens().set_far(2.0 * std::max(size.x, size.y));
 }
 
+namespace {
+
+// The widest angle, on the ground plane, between `ahead` and the edges of what a camera with
+// these axes (render's frame) sees through a lens of these fields of view: a pitched camera's
+// corners reach wider than half its horizontal field of view.
+double ground_half_angle(const osg::Vec3d& ahead, const osg::Vec3d& right, const osg::Vec3d& up,
+                         const engine::Lens& lens) {
+  const double across = std::tan(osg::DegreesToRadians(lens.horizontal_fov()) / 2.0);
+  const double upward = std::tan(osg::DegreesToRadians(lens.vertical_fov()) / 2.0);
+  const osg::Vec2d forward(ahead.x(), ahead.y());
+  if (forward.length2() < 1e-12) return 180.0;
+  double widest = 0.0;
+  for (const double sx : {-1.0, 1.0}) {
+    for (const double sy : {-1.0, 0.0, 1.0}) {
+      const osg::Vec3d edge = ahead + right * (sx * across) + up * (sy * upward);
+      const osg::Vec2d ground(edge.x(), edge.y());
+      // An edge looking straight down or behind: the view reaches all round.
+      if (ground.length2() < 1e-12 || ground * forward <= 0.0) return 180.0;
+      const double cosine = (ground * forward) / (ground.length() * forward.length());
+      widest = std::max(widest, osg::RadiansToDegrees(std::acos(std::clamp(cosine, -1.0, 1.0))));
+    }
+  }
+  return widest;
+}
+
+}  // namespace
+
 void Main::_occlude_walls_out_of_sight() {
   const osg::Vec3d eye = camera().get_pos(render());
-  osg::Vec3d ahead = render().get_relative_point(camera(), osg::Vec3d(0, 1, 0)) - eye;
-  ahead.normalize();
-  const SightView view{eye, ahead, lens().get_fov(), lens().get_near()};
+  const auto axis = [&](const osg::Vec3d& local) {
+    osg::Vec3d along = render().get_relative_point(camera(), local) - eye;
+    along.normalize();
+    return along;
+  };
+  const osg::Vec3d ahead = axis(osg::Vec3d(0, 1, 0));
+  const SightView view{eye, ahead, lens().horizontal_fov(), lens().vertical_fov(),
+                       lens().get_near()};
   if (_sight_found_for == view) return;
   _sight_found_for = view;
   const bool among_walls = !_sight.empty() && eye.z() > 0.0 && eye.z() < WALL_HEIGHT;
   _cells_in_sight.clear();
   if (among_walls) {
-    // A margin over half the field of view: a pitched camera's corners reach wider.
-    _cells_in_sight = _sight.cells_in_sight(
-        osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),
-        lens().get_fov() / 2.0 + 20.0, NearPlane{ahead, eye.z(), lens().get_near()});
+    // What the window's real field of view reaches, a few degrees more for the rays between
+    // samples and a camera's sway within the frame.
+    const double half_angle =
+        ground_half_angle(ahead, axis(osg::Vec3d(1, 0, 0)), axis(osg::Vec3d(0, 0, 1)), lens()) +
+        5.0;
+    _cells_in_sight =
+        _sight.cells_in_sight(osg::Vec2d(eye.x(), eye.y()), osg::Vec2d(ahead.x(), ahead.y()),
+                              half_angle, NearPlane{ahead, eye.z(), lens().get_near()});
   }
   const bool everything = _cells_in_sight.empty();
   for (const Block& block : _map) {

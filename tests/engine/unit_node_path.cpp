@@ -4,6 +4,7 @@
 #include <osg/Geometry>
 
 #include "engine/scene/card_maker.h"
+#include "engine/scene/layers_2d.h"
 #include "engine/scene/lens.h"
 #include "engine/scene/node_path.h"
 
@@ -137,16 +138,59 @@ TEST(NodePath, FlattenedNodeDrawsTheChosenParts) {
   EXPECT_EQ(drawn_indices(mesh), 18);
 }
 
-TEST(Lens, HorizontalFieldOfViewSetsTheProjection) {
-  Lens lens;
-  lens.set_fov(90);
-  lens.set_near_far(0.5, 200);
-  double fovy = 0, aspect = 0, near_distance = 0, far_distance = 0;
-  lens.projection(4.0 / 3.0).getPerspective(fovy, aspect, near_distance, far_distance);
-  // tan(vertical / 2) = tan(45°) / (4/3).
-  EXPECT_NEAR(std::tan(osg::DegreesToRadians(fovy) / 2), 0.75, 1e-9);
-  EXPECT_NEAR(near_distance, 0.5, 1e-9);
-  EXPECT_NEAR(far_distance, 200, 1e-6);
+TEST(Lens, TheDesignAreaKeepsItsViewAtEveryWindowShape) {
+  // The horizontal field of view spans the 4:3 design area: a wider window keeps the vertical
+  // one (tan 45° / (4/3)) and sees more at the sides, a taller one keeps the horizontal one.
+  struct Case {
+    double aspect;
+    double half_width_tan;
+    double half_height_tan;
+  };
+  for (const Case& c : {Case{4.0 / 3.0, 1.0, 0.75}, Case{16.0 / 9.0, 0.75 * 16.0 / 9.0, 0.75},
+                        Case{0.8, 1.0, 1.25}}) {
+    SCOPED_TRACE(c.aspect);
+    Lens lens;
+    lens.set_fov(90);
+    lens.set_near_far(0.5, 200);
+    lens.set_aspect(c.aspect);
+    double fovy = 0, aspect = 0, near_distance = 0, far_distance = 0;
+    lens.projection().getPerspective(fovy, aspect, near_distance, far_distance);
+    EXPECT_NEAR(std::tan(osg::DegreesToRadians(fovy) / 2), c.half_height_tan, 1e-9);
+    EXPECT_NEAR(aspect, c.aspect, 1e-9);
+    EXPECT_NEAR(std::tan(osg::DegreesToRadians(lens.horizontal_fov()) / 2), c.half_width_tan, 1e-9);
+    EXPECT_NEAR(lens.vertical_fov(), fovy, 1e-9);
+    EXPECT_NEAR(near_distance, 0.5, 1e-9);
+    EXPECT_NEAR(far_distance, 200, 1e-6);
+  }
+}
+
+TEST(Layers2d, TheDesignAreaIsTheLargestCentred4By3Rectangle) {
+  struct Case {
+    int width;
+    int height;
+    LayerExtent extent;
+  };
+  for (const Case& c : {Case{800, 600, {4.0 / 3.0, 1.0}}, Case{1920, 1080, {16.0 / 9.0, 1.0}},
+                        Case{1024, 1280, {4.0 / 3.0, 5.0 / 3.0}}, Case{0, 0, {4.0 / 3.0, 1.0}}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const LayerExtent extent = Layers2d::extent_for(c.width, c.height);
+    EXPECT_NEAR(extent.x, c.extent.x, 1e-12);
+    EXPECT_NEAR(extent.z, c.extent.z, 1e-12);
+  }
+  // The anchors and the nodes that fill the window follow its shape.
+  osg::ref_ptr<osg::Group> root = new osg::Group;
+  Layers2d layers(*root);
+  NodePath backdrop = layers.aspect2d().attach_new_node("backdrop");
+  layers.fill_window(backdrop);
+  layers.set_window_size(1920, 1080);
+  EXPECT_NEAR(layers.a2d_top_right().get_pos().x(), 16.0 / 9.0, 1e-12);
+  EXPECT_NEAR(layers.a2d_bottom_center().get_pos().z(), -1.0, 1e-12);
+  EXPECT_NEAR(backdrop.get_scale().x(), 16.0 / 9.0, 1e-12);
+  layers.set_window_size(1024, 1280);
+  EXPECT_NEAR(layers.a2d_top_left().get_pos().x(), -4.0 / 3.0, 1e-12);
+  EXPECT_NEAR(layers.a2d_top_left().get_pos().z(), 5.0 / 3.0, 1e-12);
+  EXPECT_NEAR(layers.live2d_bottom_left().get_pos().z(), -5.0 / 3.0, 1e-12);
+  EXPECT_NEAR(backdrop.get_scale().z(), 5.0 / 3.0, 1e-12);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class BareWidgets : public ::testing::Test {
   TaskManager tasks{clock};
   InputQueue queue;
   NodePath layer{"aspect2d"};
-  MouseWatcher watcher{{layer}, ASPECT};
+  MouseWatcher watcher{{layer}};
   Services services{clock, messenger, tasks, queue, watcher};
 };
 

@@ -21,14 +21,15 @@ class WindowedMain : public ::testing::Test {
   WorkingDirectory cwd{dir.path()};
 };
 
-TEST_F(WindowedMain, OpensAFixedTitledWindowShowingTheSky) {
+TEST_F(WindowedMain, OpensATitledResizableWindowShowingTheSky) {
   Main app;
   app.step_frame();
   const auto state = app.get_window_state();
   EXPECT_EQ(state.title, "Quillorn");
   EXPECT_EQ(state.width, 800);
   EXPECT_EQ(state.height, 600);
-  EXPECT_FALSE(state.resizable);
+  EXPECT_TRUE(state.resizable);
+  EXPECT_FALSE(state.fullscreen);
   EXPECT_TRUE(state.cursor_visible);
 
   const auto image = app.screenshot();

@@ -268,13 +268,13 @@ class MonkeyRun {
 
     // The application's handlers: exactly the scene's, fewer while a callback leads away.
     Names want = scene_handlers().at(scene);
-    want.insert("escape");
+    want.insert({"escape", "f11", "alt-enter"});
     const auto registered = app.messenger().events_of(&app);
     const Names have(registered.begin(), registered.end());
     if (have.size() != registered.size()) return fail("a handler registered twice in " + name);
     const bool fits =
         settled ? have == want : std::includes(want.begin(), want.end(), have.begin(), have.end());
-    if (!fits || !have.count("escape")) {
+    if (!fits || !have.count("escape") || !have.count("f11")) {
       std::string list;
       for (const std::string& event : registered) list += " " + event;
       return fail("the application's handlers in " + name + " are" + list);

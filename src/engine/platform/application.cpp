@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <osg/NodeVisitor>
 #include <osg/StateSet>
+#include <osgText/Text>
 #include <osgUtil/GLObjectsVisitor>
 #include <thread>
 
@@ -17,7 +19,8 @@
 
 namespace engine {
 
-Application::Application(WindowMode mode, std::string_view program_name)
+Application::Application(WindowMode mode, std::string_view program_name,
+                         const WindowPlacement& placement)
     : report_(program_name),
       loader_(Loader::default_search_path(), report_),
       audio_device_(report_),
@@ -25,7 +28,7 @@ Application::Application(WindowMode mode, std::string_view program_name)
       sfx_manager_(AudioManager::Kind::effects, audio_device_),
       task_mgr_(clock_),
       url_opener_([this](const std::string& url) { open_in_browser(url, report_); }) {
-  if (mode == WindowMode::windowed) open_window();
+  if (mode == WindowMode::windowed) open_window(placement);
   // After the window: without a display the program stops before touching audio.
   audio_device_.open(mode == WindowMode::windowed);
 }
@@ -157,6 +160,40 @@ unsigned long Application::glyph_revision() const {
   return revision;
 }
 
+namespace {
+
+// Sets the glyph resolution of every text below the nodes it visits, shown or not.
+class TextResolutionSetter : public osg::NodeVisitor {
+ public:
+  explicit TextResolutionSetter(int resolution)
+      : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN), resolution_(resolution) {
+    setNodeMaskOverride(~0u);
+  }
+  void apply(osg::Drawable& drawable) override {
+    auto* text = dynamic_cast<osgText::Text*>(&drawable);
+    if (text && (text->getFontWidth() != static_cast<unsigned>(resolution_) ||
+                 text->getFontHeight() != static_cast<unsigned>(resolution_))) {
+      text->setFontResolution(resolution_, resolution_);
+    }
+  }
+
+ private:
+  int resolution_;
+};
+
+}  // namespace
+
+void Application::apply_text_resolution() {
+  // Labels are made at the 800 x 600 window's resolution; only a larger window asks more.
+  const std::pair at{layers_.revision(), text_resolution_};
+  if (at == text_resolution_applied_) return;
+  text_resolution_applied_ = at;
+  TextResolutionSetter setter(text_resolution_);
+  for (const NodePath* layer : {&layers_.aspect2d(), &layers_.upper2d(), &layers_.live2d()}) {
+    layer->node()->accept(setter);
+  }
+}
+
 unsigned long Application::picture_revision() const {
   return render_.node()->revision + layers_.revision() + lens_.revision() + background_revision_;
 }
@@ -165,8 +202,7 @@ void Application::draw() {
   if (!viewer_) return;
   osg::Camera* cam = viewer_->getCamera();
   const osg::Viewport* viewport = cam->getViewport();
-  const double aspect = viewport->width() / viewport->height();
-  cam->setProjectionMatrix(lens_.projection(aspect));
+  cam->setProjectionMatrix(lens_.projection());
   const osg::Matrixd view = osg::Matrixd::inverse(camera_.get_net_transform()) * game_to_eye();
   cam->setViewMatrix(view);
   cam->setClearColor(background_);
@@ -174,6 +210,7 @@ void Application::draw() {
     glyph_levels_.keep(*font, !loader_.renderer_makes_levels());
   }
   update_light_uniforms(view);
+  apply_text_resolution();
   layers_.upper2d_cache().prepare(layers_.upper2d().node()->revision + glyph_revision(),
                                   static_cast<int>(viewport->width()),
                                   static_cast<int>(viewport->height()));

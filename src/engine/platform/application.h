@@ -53,7 +53,6 @@ struct WindowProperties {
   std::optional<std::string> title;
   std::optional<int> width;
   std::optional<int> height;
-  std::optional<bool> fixed_size;
   std::optional<bool> cursor_hidden;
   std::optional<std::string> icon_filename;  // relative asset path
   // A picture for the pointer over the window (relative asset path); empty: the default
@@ -64,25 +63,48 @@ struct WindowProperties {
 // The window as it is.
 struct WindowState {
   std::string title;
+  // The window's size in the desktop's units, and in the pixels drawn (larger on a high-DPI
+  // display).
   int width = 0;
   int height = 0;
+  int pixel_width = 0;
+  int pixel_height = 0;
   bool resizable = false;
+  bool fullscreen = false;
   bool cursor_visible = true;
+};
+
+// Where the window stands and how large it is when not fullscreen: what a player expects to
+// find again at the next start.
+struct WindowPlacement {
+  int width = 800;
+  int height = 600;
+  bool fullscreen = false;
+  // Which display, and the window's top-left corner within that display's bounds (none:
+  // centred on it).
+  int display = 0;
+  std::optional<int> x;
+  std::optional<int> y;
+  bool operator==(const WindowPlacement&) const = default;
 };
 
 // The application base: window (or none, headless), scene roots, camera, loader, tasks and
 // events. One frame: translate input into events, dispatch them, run the tasks, draw.
 class Application {
  public:
-  static constexpr int DEFAULT_WIDTH = 800;
-  static constexpr int DEFAULT_HEIGHT = 600;
-  // The 2D layers span x from -ASPECT_X to ASPECT_X.
-  static constexpr double ASPECT_X = Layers2d::ASPECT_X;
+  // The smallest window the player can make: every screen's design area still reads.
+  static constexpr int MIN_WIDTH = 640;
+  static constexpr int MIN_HEIGHT = 480;
+  // The screens' design area spans x from -DESIGN_ASPECT to DESIGN_ASPECT (see Layers2d).
+  static constexpr double DESIGN_ASPECT = Layers2d::DESIGN_ASPECT;
 
-  // Windowed mode opens an 800 x 600 window with a GL context and throws std::runtime_error
-  // when that is impossible. Headless mode builds the same scene graph without drawing it.
-  // Every line the engine prints starts with `program_name` (none: bare lines).
-  explicit Application(WindowMode mode, std::string_view program_name = {});
+  // Windowed mode opens a resizable window with a GL context as `placement` asks, or, where
+  // it no longer fits any display, the default placement centred on the first display; it
+  // throws std::runtime_error when no window can be opened. Headless mode builds the same
+  // scene graph without drawing it. Every line the engine prints starts with `program_name`
+  // (none: bare lines).
+  explicit Application(WindowMode mode, std::string_view program_name = {},
+                       const WindowPlacement& placement = {});
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -138,6 +160,21 @@ class Application {
   }
   // The window's real state; default-valued without a window.
   WindowState get_window_state() const;
+  // Fullscreen at the display's own resolution (no change of mode), or back to the window as
+  // it was. No-op without a window.
+  void set_fullscreen(bool fullscreen);
+  void toggle_fullscreen() { set_fullscreen(!get_window_state().fullscreen); }
+  // Where the window stands now; the default placement without a window. "window-placement"
+  // is sent in the frame after any change of size, place, display or fullscreen.
+  WindowPlacement get_window_placement() const;
+  // What the 2D layers span in the window's shape (the design area alone without a window).
+  const LayerExtent& layer_extent() const { return layers_.extent(); }
+  // Scales `node` so that its square from -1 to 1 in x and z covers the window, at every
+  // window shape: full-window backdrops.
+  void fill_window(const NodePath& node) { layers_.fill_window(node); }
+  // The glyph resolution text is drawn at: the window's own pixels, never fewer than the
+  // 800 x 600 window's.
+  int text_resolution() const { return text_resolution_; }
   void set_background_color(const osg::Vec4& color);
   osg::Vec4 get_background_color() const;
 
@@ -145,7 +182,8 @@ class Application {
   const NodePath& render() const { return render_; }
   // Everything the viewer draws: the 3D scene and every 2D layer's camera.
   osg::Group& scene_root() const { return *root_; }
-  // The full-window 2D layer: x from -4/3 to 4/3, z from -1 to 1, y is depth.
+  // The full-window 2D layer: the design area x from -4/3 to 4/3, z from -1 to 1, and beyond
+  // it as far as the window reaches (layer_extent); y is depth.
   const NodePath& aspect2d() const { return layers_.aspect2d(); }
   // The 2D layer drawn above aspect2d, with anchors at the corners and the bottom centre.
   const NodePath& upper2d() const { return layers_.upper2d(); }
@@ -208,11 +246,17 @@ class Application {
   static osg::ref_ptr<osg::Group> make_root();
   // The 3D root under `root`, z up, drawn by the scene's program, nearest first.
   static NodePath attach_render(osg::Group& root);
-  void open_window();
+  void open_window(const WindowPlacement& placement);
+  // Lays the viewport, the 2D layers, the lens and the text out for the window's size.
+  void fit_to_window();
+  // Gives every text in the 2D layers the window's glyph resolution, where a layer changed.
+  void apply_text_resolution();
   void dispatch_input();
   void dispatch(const std::string& name);
   void dispatch_text(const std::string& utf8);
   void note_input_source(bool from_gamepad);
+  // A window event's kind (SDL's): a new size is laid out at once, a new place told later.
+  void note_window_event(int kind);
   void draw();
   void ready_gl_objects();
   void update_light_uniforms(const osg::Matrixd& view);
@@ -245,7 +289,7 @@ class Application {
   ClockObject clock_;
   TaskManager task_mgr_;
   Messenger messenger_;
-  MouseWatcher mouse_watcher_{{layers_.upper2d(), layers_.aspect2d()}, ASPECT_X};
+  MouseWatcher mouse_watcher_{{layers_.upper2d(), layers_.aspect2d()}};
   GamepadBindings gamepad_bindings_;
   // Null without a window.
   std::unique_ptr<Gamepads> gamepads_;
@@ -265,6 +309,13 @@ class Application {
   bool redraw_requested_ = true;
   bool prepare_requested_ = false;
   bool gamepad_in_use_ = false;
+  int text_resolution_ = 48;
+  // The layers' revision and the resolution texts were last given.
+  std::pair<unsigned long, int> text_resolution_applied_{~0ul, 0};
+  // The size to go back to from fullscreen, and whether a change is still to be told.
+  int windowed_width_ = 0;
+  int windowed_height_ = 0;
+  bool placement_changed_ = false;
 };
 
 }  // namespace engine

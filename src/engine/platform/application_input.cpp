@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/application.h"
@@ -34,7 +35,10 @@ void Application::dispatch_input() {
     std::vector<std::string> pad_names;
     while (SDL_PollEvent(&event)) {
       // Uncovered, moved or refocused: the window's content may need drawing again.
-      if (event.type == SDL_WINDOWEVENT) redraw_requested_ = true;
+      if (event.type == SDL_WINDOWEVENT) {
+        redraw_requested_ = true;
+        note_window_event(event.window.event);
+      }
       if (event.type == SDL_AUDIODEVICEREMOVED && !event.adevice.iscapture) audio_device_.lost();
       if (Gamepads::is_press(event)) {
         note_input_source(true);
@@ -59,6 +63,7 @@ void Application::dispatch_input() {
       }
       for (const auto& name : translate_sdl_event(event)) dispatch(name);
     }
+    if (std::exchange(placement_changed_, false)) dispatch("window-placement");
     gamepads_->repeat(now, pad_names);
     for (const auto& name : pad_names) dispatch(name);
     // Widgets move and hide without the pointer moving.
@@ -70,6 +75,21 @@ void Application::dispatch_input() {
     } else {
       dispatch(input->value);
     }
+  }
+}
+
+void Application::note_window_event(int kind) {
+  switch (kind) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      fit_to_window();
+      placement_changed_ = true;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      placement_changed_ = true;
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <osgViewer/Renderer>
 #include <stdexcept>
@@ -41,9 +43,31 @@ void start_video() {
   std::atexit(SDL_Quit);
 }
 
+// The placement asked for where it fits on a display the machine has now; otherwise the
+// default size, centred on the first display.
+WindowPlacement fitting_placement(const WindowPlacement& wanted) {
+  const WindowPlacement fallback{};
+  const int displays = SDL_GetNumVideoDisplays();
+  if (wanted.display < 0 || wanted.display >= displays) return fallback;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(wanted.display, &usable) != 0) return fallback;
+  if (wanted.width < Application::MIN_WIDTH || wanted.height < Application::MIN_HEIGHT ||
+      wanted.width > usable.w || wanted.height > usable.h) {
+    return fallback;
+  }
+  WindowPlacement placement = wanted;
+  // A corner that would put part of the window off its display: centred instead.
+  if (!wanted.x || !wanted.y || *wanted.x < 0 || *wanted.y < 0 ||
+      *wanted.x + wanted.width > usable.w || *wanted.y + wanted.height > usable.h) {
+    placement.x.reset();
+    placement.y.reset();
+  }
+  return placement;
+}
+
 }  // namespace
 
-void Application::open_window() {
+void Application::open_window(const WindowPlacement& wanted) {
   start_video();
   gamepads_ = std::make_unique<Gamepads>();
   gamepads_->set_bindings(gamepad_bindings_);
@@ -57,11 +81,23 @@ void Application::open_window() {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DEFAULT_WIDTH,
-                             DEFAULT_HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  const WindowPlacement placement = fitting_placement(wanted);
+  SDL_Rect usable{};
+  SDL_GetDisplayUsableBounds(placement.display, &usable);
+  const int x = placement.x ? usable.x + *placement.x
+                            : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(placement.display));
+  const int y = placement.y ? usable.y + *placement.y
+                            : static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(placement.display));
+  Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("", x, y, placement.width, placement.height, flags);
   if (!window_) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
+  SDL_SetWindowMinimumSize(window_, MIN_WIDTH, MIN_HEIGHT);
+  windowed_width_ = placement.width;
+  windowed_height_ = placement.height;
   if (driver == "x11") exit_when_the_display_is_lost(report_);
   gl_context_ = SDL_GL_CreateContext(window_);
   if (!gl_context_) {
@@ -78,8 +114,6 @@ void Application::open_window() {
   viewer_->setLightingMode(osg::View::NO_LIGHT);
   osg::Camera* main_camera = viewer_->getCamera();
   main_camera->setGraphicsContext(graphics_window_.get());
-  main_camera->setViewport(0, 0, graphics_window_->getTraits()->width,
-                           graphics_window_->getTraits()->height);
   main_camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
   main_camera->setCullingMode(main_camera->getCullingMode() &
                               ~osg::CullSettings::SMALL_FEATURE_CULLING);
@@ -90,6 +124,58 @@ void Application::open_window() {
   if (auto* renderer = dynamic_cast<osgViewer::Renderer*>(main_camera->getRenderer())) {
     renderer->setCompileOnNextDraw(false);
   }
+  fit_to_window();
+}
+
+void Application::fit_to_window() {
+  if (!window_) return;
+  int width = 0;
+  int height = 0;
+  // Pixels, not the desktop's units: a high-DPI display is drawn at its real resolution.
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  graphics_window_->resized(0, 0, width, height);
+  viewer_->getCamera()->setViewport(0, 0, width, height);
+  layers_.set_window_size(width, height);
+  lens_.set_aspect(static_cast<double>(width) / height);
+  // Glyphs as large as the text is drawn: the 800 x 600 window's 48 at 300 pixels a unit.
+  const double pixels_per_unit = height / (2.0 * layers_.extent().z);
+  text_resolution_ =
+      std::clamp(static_cast<int>(std::lround(48.0 * pixels_per_unit / 300.0)), 48, 256);
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+  }
+  redraw_requested_ = true;
+}
+
+void Application::set_fullscreen(bool fullscreen) {
+  if (!window_ || get_window_state().fullscreen == fullscreen) return;
+  // The display's own mode: nothing else on the desktop is disturbed.
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    report_(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    return;
+  }
+  if (!fullscreen) SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+  placement_changed_ = true;
+  fit_to_window();
+}
+
+WindowPlacement Application::get_window_placement() const {
+  WindowPlacement placement;
+  if (!window_) return placement;
+  placement.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  placement.width = windowed_width_;
+  placement.height = windowed_height_;
+  placement.display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_Rect usable{};
+  if (!placement.fullscreen && SDL_GetDisplayUsableBounds(placement.display, &usable) == 0) {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    placement.x = x - usable.x;
+    placement.y = y - usable.y;
+  }
+  return placement;
 }
 
 void Application::request_properties(const WindowProperties& properties) {
@@ -102,11 +188,8 @@ void Application::request_properties(const WindowProperties& properties) {
     width = properties.width.value_or(width);
     height = properties.height.value_or(height);
     SDL_SetWindowSize(window_, width, height);
-    graphics_window_->resized(0, 0, width, height);
-    viewer_->getCamera()->setViewport(0, 0, width, height);
+    fit_to_window();
   }
-  if (properties.fixed_size)
-    SDL_SetWindowResizable(window_, *properties.fixed_size ? SDL_FALSE : SDL_TRUE);
   if (properties.cursor_hidden)
     SDL_ShowCursor(*properties.cursor_hidden ? SDL_DISABLE : SDL_ENABLE);
   if (properties.cursor_filename) cursors_.set(*properties.cursor_filename);
@@ -128,7 +211,9 @@ WindowState Application::get_window_state() const {
   if (!window_) return state;
   state.title = SDL_GetWindowTitle(window_);
   SDL_GetWindowSize(window_, &state.width, &state.height);
+  SDL_GL_GetDrawableSize(window_, &state.pixel_width, &state.pixel_height);
   state.resizable = (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
+  state.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   state.cursor_visible = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
   return state;
 }

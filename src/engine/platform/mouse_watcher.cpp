@@ -1,6 +1,7 @@
 #include "engine/platform/mouse_watcher.h"
 
 #include "engine/platform/pointer_target.h"
+#include "engine/scene/layers_2d.h"
 
 namespace engine {
 
@@ -32,7 +33,8 @@ void MouseWatcher::remove(PointerTarget* target) {
 
 osg::Vec2d MouseWatcher::to_layer(int x, int y, int width, int height) const {
   if (width <= 0 || height <= 0) return {0, 0};
-  return {(2.0 * (x + 0.5) / width - 1.0) * aspect_, 1.0 - 2.0 * (y + 0.5) / height};
+  const LayerExtent extent = Layers2d::extent_for(width, height);
+  return {(2.0 * (x + 0.5) / width - 1.0) * extent.x, (1.0 - 2.0 * (y + 0.5) / height) * extent.z};
 }
 
 PointerTarget* MouseWatcher::search(const NodePath& node, const osg::Vec2d& point) const {

@@ -16,13 +16,13 @@ class PointerTarget;
 // drawn last first, and gives it the mouse buttons and the wheel.
 class MouseWatcher {
  public:
-  // `layers` from the top down; each spans x from -aspect to aspect and z from -1 to 1.
-  MouseWatcher(std::vector<NodePath> layers, double aspect)
-      : layers_(std::move(layers)), aspect_(aspect) {}
+  // `layers` from the top down, each spanning the window as Layers2d lays them out.
+  explicit MouseWatcher(std::vector<NodePath> layers) : layers_(std::move(layers)) {}
 
   void add(PointerTarget* target);
   void remove(PointerTarget* target);
-  // Takes a mouse event for a target: true when the window-wide handlers must not see it.
+  // Takes a mouse event for a target: true when the window-wide handlers must not see it. The
+  // event's position is in the units of `window_width` and `window_height`.
   bool take(const MouseEvent& event, int window_width, int window_height);
   // Tells every target whether the pointer lies within it, from the last pointer position
   // seen: after each event and once a frame, since targets move and hide without motion.
@@ -35,7 +35,6 @@ class MouseWatcher {
   osg::Vec2d to_layer(int x, int y, int width, int height) const;
 
   std::vector<NodePath> layers_;
-  double aspect_;
   std::map<const EngineNode*, PointerTarget*> targets_;
   PointerTarget* pressed_ = nullptr;   // holds the left button from its press to its release
   std::optional<osg::Vec2d> pointer_;  // in layer coordinates, once the pointer has been seen

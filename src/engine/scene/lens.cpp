@@ -5,10 +5,24 @@
 
 namespace engine {
 
-osg::Matrixd Lens::projection(double aspect) const {
-  const double half_h = std::tan(osg::DegreesToRadians(fov_) / 2.0);
-  const double vfov = osg::RadiansToDegrees(2.0 * std::atan(half_h / aspect));
-  return osg::Matrixd::perspective(vfov, aspect, near_, far_);
+double Lens::half_height_tan() const {
+  // Across the design area's width.
+  const double design = std::tan(osg::DegreesToRadians(fov_) / 2.0);
+  return design / (aspect_ >= DESIGN_ASPECT ? DESIGN_ASPECT : aspect_);
+}
+
+double Lens::half_width_tan() const { return half_height_tan() * aspect_; }
+
+double Lens::horizontal_fov() const {
+  return osg::RadiansToDegrees(2.0 * std::atan(half_width_tan()));
+}
+
+double Lens::vertical_fov() const {
+  return osg::RadiansToDegrees(2.0 * std::atan(half_height_tan()));
+}
+
+osg::Matrixd Lens::projection() const {
+  return osg::Matrixd::perspective(vertical_fov(), aspect_, near_, far_);
 }
 
 const osg::Matrixd& game_to_eye() {

@@ -46,7 +46,7 @@ engine::GamepadBindings pad_keyboard_bindings() {
 }  // namespace
 
 InputNameScreen::InputNameScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK),
+    : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK),
       _pad_handlers(base.messenger(), base.task_mgr()) {
   _place_image();
   _place_labels();

@@ -45,7 +45,7 @@ int volume_of(double slider_value) {
 }
 
 MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioSound se)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK),
+    : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK),
       _config(config),
       _se(std::move(se)),
       _frame_states{{{0, 0.65, 1.1, 0.11},

@@ -11,7 +11,7 @@ namespace quillorn {
 
 TitleScreen::TitleScreen(engine::Application& base)
     // Only a little dark: the maze behind the title stays in view.
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), osg::Vec4(0, 0, 0, 0.2f)) {
+    : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, osg::Vec4(0, 0, 0, 0.2f)) {
   add_label({"vovudov", osg::Vec4(1, 0.8f, 0, 1), 0.11, LABEL_SHADOW, -0.5, 0.75});
   add_image("images/title.png", 1.0, 0.4, 0, 0.5);
   add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
@@ -26,7 +26,7 @@ void TitleScreen::unstash(Callback on_enter_press) {
 }
 
 CreatingMapScreen::CreatingMapScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
+    : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK) {
   add_label({CREATING_MAP, osg::Vec4(1, 0.7f, 0.5f, 1), 0.1, LABEL_SHADOW, 0, 0});
   engine::NodePath::stash();
 }
@@ -34,7 +34,7 @@ CreatingMapScreen::CreatingMapScreen(engine::Application& base)
 void CreatingMapScreen::unstash() { engine::NodePath::unstash(); }
 
 FinishedScreen::FinishedScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
+    : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK) {
   add_image("images/party.png", 1.3, 0.9, 0, 0);
   add_image("images/goal.png", 0.8, 0.3, 0, 0.1);
   _label = &add_label({"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4});
@@ -49,7 +49,7 @@ void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
 }
 
 GiveUpScreen::GiveUpScreen(engine::Application& base)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK) {
+    : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK) {
   add_label({GAVE_UP, osg::Vec4(0.7f, 0.7f, 1, 1), 0.15, LABEL_SHADOW, 0, 0});
   add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.7});
   engine::NodePath::stash();

@@ -25,7 +25,8 @@ struct RecordBlock {
   double right;
 };
 constexpr double LEFT_COLUMN_END = 0.1 - 0.05;
-constexpr double RIGHT_COLUMN_END = 4.0 / 3.0 - 0.05;
+// Just inside the design area's right edge.
+constexpr double RIGHT_COLUMN_END = engine::Application::DESIGN_ASPECT - 0.05;
 const std::array<RecordBlock, RankingScreen::BLOCK_COUNT> BLOCKS = {{
     {"_0_0", ABOVE_GROUND_WITH_HINTS, -1.2, -0.07, LEFT_COLUMN_END},
     {"_1_0", UNDERGROUND_WITH_HINTS, 0.1, -0.07, RIGHT_COLUMN_END},
@@ -36,7 +37,7 @@ const std::array<RecordBlock, RankingScreen::BLOCK_COUNT> BLOCKS = {{
 }  // namespace
 
 RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::AudioSound se)
-    : ScreenNodePath(base, base.aspect2d(), osg::Vec4(-3, 3, -1, 1), SCREEN_DARK),
+    : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK),
       _config(config),
       _se(std::move(se)),
       _current_map_size(to_int(config.map_size)) {

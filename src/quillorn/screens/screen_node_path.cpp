@@ -8,12 +8,17 @@
 namespace quillorn {
 
 ScreenNodePath::ScreenNodePath(engine::Application& base, const engine::NodePath& parent,
-                               const osg::Vec4& frame_size, const osg::Vec4& bg_color)
+                               const std::optional<osg::Vec4>& frame_size,
+                               const osg::Vec4& bg_color)
     : engine::NodePath(parent.attach_new_node("screen_node_path")),
       _base(base),
       _handlers(base.messenger(), base.task_mgr(), &base) {
-  engine::make_flat_card(*this, "card", frame_size[0], frame_size[1], frame_size[2], frame_size[3],
-                         bg_color);
+  if (frame_size) {
+    const osg::Vec4& frame = *frame_size;
+    engine::make_flat_card(*this, "card", frame[0], frame[1], frame[2], frame[3], bg_color);
+  } else {
+    base.fill_window(engine::make_flat_card(*this, "card", -1, 1, -1, 1, bg_color));
+  }
   node()->on_stash = [this] {
     for (const std::string& event : _events) _handlers.ignore(event);
     _on_stashed();

@@ -31,6 +31,9 @@ inline const osg::Vec4 WHITE(1, 1, 1, 1);
 inline const osg::Vec4 SCREEN_DARK(0, 0, 0, 0.7f);
 inline const osg::Vec4 LABEL_SHADOW(0, 0, 0, 0.8f);
 
+// A screen's card that covers the whole window at every shape.
+inline constexpr std::nullopt_t WHOLE_WINDOW = std::nullopt;
+
 // The x of choice `index` of `count` in a row about the screen's centre, `spacing` apart: a
 // row of maze sizes grows with the table of sizes.
 constexpr double row_x(std::size_t index, std::size_t count, double spacing) {
@@ -53,9 +56,10 @@ struct LabelLayout {
 class ScreenNodePath : public engine::NodePath {
  public:
   // The node "screen_node_path" under `parent`, its first child the card "card" spanning
-  // `frame_size` (left, right, bottom, top) in `bg_color`, blended with what lies behind.
+  // `frame_size` (left, right, bottom, top; none: the whole window, whatever its shape) in
+  // `bg_color`, blended with what lies behind.
   ScreenNodePath(engine::Application& base, const engine::NodePath& parent,
-                 const osg::Vec4& frame_size = osg::Vec4(-3, 3, -1, 1),
+                 const std::optional<osg::Vec4>& frame_size = WHOLE_WINDOW,
                  const osg::Vec4& bg_color = osg::Vec4(0, 0, 0, 0.5f));
   ~ScreenNodePath() override;
   // The node's clean-up refers to this object, which therefore stays where it was made.

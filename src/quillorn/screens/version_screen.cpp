@@ -105,7 +105,7 @@ std::filesystem::path VersionScreen::_get_resource_path(const std::string& relat
 }
 
 void VersionScreen::_set_card_frame() {
-  engine::make_flat_card(*this, "card", -3, 3, -1, 1, _layout.bg_color);
+  _base.fill_window(engine::make_flat_card(*this, "card", -1, 1, -1, 1, _layout.bg_color));
 }
 
 void VersionScreen::_place_image(const std::string& image_path) {

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/files/bounded_read.h"
 #include "engine/files/safe_file.h"
 #include "quillorn/config.h"
 #include "quillorn/helper.h"
@@ -282,29 +283,6 @@ std::string mend_values(std::string_view text) {
   return out;
 }
 
-// The whole content of a regular file of at most MAX_FILE_SIZE bytes; nothing for anything
-// else (a folder, a FIFO, a device, a link to one, an oversized file).
-std::optional<std::string> read_regular_file(const std::filesystem::path& path) {
-  // Non-blocking, so that opening a FIFO does not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> content;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::size_t>(status.st_size) <= MAX_FILE_SIZE) {
-    std::string text;
-    char buffer[65536];
-    ssize_t got = 0;
-    // Read to the end, not to the size seen: the file may be growing.
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= MAX_FILE_SIZE) {
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    if (got == 0 && text.size() <= MAX_FILE_SIZE) content = std::move(text);
-  }
-  ::close(fd);
-  return content;
-}
-
 }  // namespace
 
 namespace {
@@ -325,11 +303,10 @@ Config parse_config(std::string_view text) {
 
 Config read_config_file(const std::filesystem::path& path, bool* refused) {
   if (refused != nullptr) *refused = false;
-  const auto text = read_regular_file(path);
+  const auto text = engine::read_regular_file(path, MAX_FILE_SIZE);
   if (auto config = text ? try_parse_config(*text) : std::nullopt) return std::move(*config);
   // Only a plain file is the player's data to keep; what is not one is never replaced.
-  struct stat status {};
-  if (refused != nullptr) *refused = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (refused != nullptr) *refused = engine::is_regular_file(path);
   return Config::fallback();
 }
 

@@ -14,6 +14,9 @@ inline constexpr std::string_view PROGRAM_NAME = "quillorn";
 inline constexpr std::string_view VERSION = "1.0.5.0";
 inline constexpr std::string_view COPYRIGHT = "Copyright (C) 2026 The Quillorn developers";
 inline constexpr std::string_view CONF_FILE_PATH = "config.json";
+// Beside it: what the settings file has no place for (the window now; later the key bindings
+// and the language).
+inline constexpr std::string_view PREFERENCES_FILE_PATH = "preferences.json";
 
 // The integer values are stored in config.json and form the records keys: never renumber.
 enum class MapSize : int { ELEMENTARY = 0, SMALL = 1, MEDIUM = 2, LARGE = 3 };

@@ -9,7 +9,9 @@
 
 namespace quillorn {
 
-Main::Main(engine::WindowMode mode) : engine::Application(mode, PROGRAM_NAME) {
+Main::Main(engine::WindowMode mode)
+    : StoredPreferences(std::string(PREFERENCES_FILE_PATH)),
+      engine::Application(mode, PROGRAM_NAME, _preferences.display) {
   _set_window();
   _set_default_font();
   _config = _get_config();
@@ -39,6 +41,8 @@ Main::Main(engine::WindowMode mode) : engine::Application(mode, PROGRAM_NAME) {
   // Fullscreen on and off at any moment, in every scene.
   _handlers.accept("f11", [this] { toggle_fullscreen(); });
   _handlers.accept("alt-enter", [this] { toggle_fullscreen(); });
+  _placement_kept = get_window_placement();
+  _handlers.accept("window-placement", [this] { _on_window_placement(); });
   _handlers.add_task("update", [this] { return _update(); });
 }
 
@@ -138,7 +142,12 @@ void Main::_initialize_variables() {
   _key_pressed = false;
 }
 
+Main::~Main() {
+  if (_preferences_due) _save_preferences();
+}
+
 engine::TaskStatus Main::_update() {
+  _save_preferences_when_due();
   if (_current_scene != _next_scene) {
     _current_scene = _next_scene;
     _enter_scene(_current_scene);

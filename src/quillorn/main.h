@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "quillorn/game_scene.h"
 #include "quillorn/lights.h"
 #include "quillorn/player.h"
+#include "quillorn/preferences.h"
 #include "quillorn/random_source.h"
 #include "quillorn/screens/credit_panel.h"
 #include "quillorn/screens/input_name_screen.h"
@@ -28,15 +30,28 @@
 
 namespace quillorn {
 
+// The preferences file, read before the window opens, which it places: a base of Main so
+// that it is read first.
+struct StoredPreferences {
+  explicit StoredPreferences(const std::filesystem::path& path)
+      : _preferences(read_preferences_file(path, &_preferences_refused)) {}
+  // Declared first: reading the file sets it.
+  bool _preferences_refused = false;
+  Preferences _preferences;
+};
+
 // The application object: builds everything the game keeps for the whole run and drives
 // the scenes from one frame task. Its operations live in files by concern: start-up and the
 // frame task (main.cpp), the scene flow (main_flow.cpp), the maze set-up, lights and
 // cameras (main_world.cpp), movement (main_movement.cpp), sounds (main_sound.cpp), and the
 // settings file and best times (main_records.cpp).
-class Main : public engine::Application {
+class Main : private StoredPreferences, public engine::Application {
  public:
-  // Opens the game's window (or, headless, builds the same scene without one).
+  // Opens the game's window as the player left it (or, headless, builds the same scene
+  // without one).
   explicit Main(engine::WindowMode mode = engine::WindowMode::windowed);
+  // The window's last placement is kept, if it changed since it was last written.
+  ~Main() override;
 
  private:
   friend struct MainProbe;  // tests and benchmarks read and steer the scene state
@@ -112,6 +127,11 @@ class Main : public engine::Application {
   bool _is_ranked_in();
   // Stores the time just taken under `name` among the best three and writes the file.
   void _player_name_entered(const std::string& name);
+  // The window moved, changed size or went fullscreen: kept in the preferences file, at most
+  // once a second while it goes on changing.
+  void _on_window_placement();
+  void _save_preferences_when_due();
+  void _save_preferences();
 
   void _set_window();
   void _set_default_font();
@@ -159,6 +179,13 @@ class Main : public engine::Application {
   mutable bool _config_file_refused = false;
   // What a save could not do is told once a run, each kind of failure.
   mutable std::set<WriteResult> _told;
+  std::set<WriteResult> _told_preferences;
+  // The window's placement as the preferences file last heard of it (at start: as it opened,
+  // so a stored placement that no longer fits stays stored until the player moves the
+  // window), and whether a newer one waits to be written.
+  engine::WindowPlacement _placement_kept;
+  bool _preferences_due = false;
+  double _preferences_written_at = -1e9;
   // The run's one source of maze randomness.
   EntropySeededSource _random;
   MazeMap _map;

@@ -2,48 +2,84 @@
 #include <string>
 
 #include "quillorn/constants.h"
+#include "quillorn/helper.h"
 #include "quillorn/main.h"
 
 namespace quillorn {
+
+namespace {
+
+// Tells the player what became of writing `file` (the end of a link), where anything needs
+// telling: a kept unreadable file each time, every failure once a run by its kind (`told`).
+// `what` names what the file keeps. Returns whether the file was written.
+bool tell_write(const engine::Reporter& report, WriteResult result, const std::string& file,
+                const std::string& what, std::set<WriteResult>& told) {
+  const auto tell_once = [&](const std::string& what) {
+    if (told.insert(result).second) report(what);
+  };
+  switch (result) {
+    case WriteResult::written_old_kept:
+      report(file + " could not be read; it is kept as " + file + ".unreadable beside the new one");
+      return true;
+    case WriteResult::written:
+      return true;
+    case WriteResult::old_not_kept:
+      tell_once(file + " could not be read and could not be kept as " + file + ".unreadable; " +
+                what + " cannot be saved while it is there");
+      break;
+    case WriteResult::no_room:
+      tell_once("no room on the disk to save " + file + "; the file was left as it was");
+      break;
+    case WriteResult::left_alone:
+      tell_once(file + " is not a plain file that the game may replace (it is read-only, or a " +
+                "folder or a device); it was left as it is and " + what + " cannot be saved");
+      break;
+    case WriteResult::failed:
+      tell_once(what + " could not be saved to " + file +
+                " (the folder may be missing or not writable); the game goes on without saving");
+      break;
+  }
+  return false;
+}
+
+}  // namespace
 
 Config Main::_get_config() const {
   return read_config_file(std::string(CONF_FILE_PATH), &_config_file_refused);
 }
 
 void Main::_save_config() const {
-  // The game runs on whatever became of the write; what the player would want to know is told
-  // once a run, naming the file as it is (the end of a link).
-  const std::string path(CONF_FILE_PATH);
-  std::filesystem::path file = path;
-  const WriteResult result = write_config_file(_config, path, _config_file_refused, &file);
-  const auto tell_once = [&](const std::string& what) {
-    if (_told.insert(result).second) report()(what);
-  };
-  const std::string name = file.string();
-  switch (result) {
-    case WriteResult::written_old_kept:
-      report()(name + " could not be read; it is kept as " + name +
-               ".unreadable beside the new one");
-      _config_file_refused = false;
-      break;
-    case WriteResult::written:
-      _config_file_refused = false;
-      break;
-    case WriteResult::old_not_kept:
-      tell_once(name + " could not be read and could not be kept as " + name +
-                ".unreadable; the settings are not saved while it is there");
-      break;
-    case WriteResult::no_room:
-      tell_once("no room on the disk to save " + name + "; the file was left as it was");
-      break;
-    case WriteResult::left_alone:
-      tell_once(name + " is not a plain file that the game may replace (it is read-only, or a " +
-                "folder or a device); it was left as it is and the settings are not saved");
-      break;
-    case WriteResult::failed:
-      tell_once("the settings could not be saved to " + name +
-                " (the folder may be missing or not writable); the game goes on without saving");
-      break;
+  // The game runs on whatever became of the write.
+  std::filesystem::path file = std::string(CONF_FILE_PATH);
+  const WriteResult result = write_config_file(_config, file, _config_file_refused, &file);
+  if (tell_write(report(), result, file.string(), "the settings", _told)) {
+    _config_file_refused = false;
+  }
+}
+
+void Main::_on_window_placement() {
+  const engine::WindowPlacement placement = get_window_placement();
+  if (placement == _placement_kept) return;
+  _placement_kept = placement;
+  _preferences_due = true;
+}
+
+void Main::_save_preferences_when_due() {
+  // A window dragged to a new size changes every frame: its file is written once a second.
+  if (_preferences_due && monotonic_seconds() - _preferences_written_at >= 1.0) {
+    _save_preferences();
+  }
+}
+
+void Main::_save_preferences() {
+  _preferences_due = false;
+  _preferences_written_at = monotonic_seconds();
+  _preferences.display = _placement_kept;
+  std::filesystem::path file = std::string(PREFERENCES_FILE_PATH);
+  const WriteResult result =
+      write_preferences_file(_preferences, file, _preferences_refused, &file);
+  if (tell_write(report(), result, file.string(), "the window's place", _told_preferences)) {
+    _preferences_refused = false;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "quillorn/config.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace quillorn {
@@ -188,14 +189,11 @@ TEST(ConfigFile, WhatIsNotAPlainSettingsFileGivesTheFallback) {
     EXPECT_EQ(serialize_config(read_config_file(path)), DEFAULT_FILE) << what;
     std::filesystem::remove_all(path);
   };
-  write_file(path, R"({"map_size": 2, "pad": ")" + std::string(17 << 20, ' ') + R"("})");
-  fallback_for("a file larger than any the game writes");
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  fallback_for("a FIFO (nobody writes to it)");
-  std::filesystem::create_symlink("/dev/zero", path);
-  fallback_for("a link to an endless device");
-  std::filesystem::create_directory(path);
-  fallback_for("a folder");
+  for (const auto& odd : testing_support::odd_files()) {
+    odd.make(path);
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << odd.what;
+    fallback_for(odd.what);
+  }
 }
 
 // A value the parser could not take alone no longer costs the whole file: it takes its default

@@ -20,7 +20,7 @@ PLAY=(
 TEST=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils openbox xdotool
 )
 # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies; the rest check it and
 # play it under Xvfb, and check the sources' format.

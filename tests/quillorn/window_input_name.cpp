@@ -44,8 +44,8 @@ TEST(WindowInputName, TypedWithRealEventsRefusedThenAccepted) {
   ASSERT_TRUE(picture);
   testing_support::save_screenshot(*picture, "input_name_error");
   // The dark text lies inside the light frame (x -0.72 to 0.70), clear of its ends.
-  const auto column = [](double x) { return static_cast<int>((x / (4.0 / 3.0) + 1.0) * 400.0); };
-  const int baseline_row = static_cast<int>((1.0 - 0.4) / 2.0 * 600.0);  // bottom-up rows
+  const auto column = [](double x) { return testing_support::layer_pixel(x, 0).first; };
+  const int baseline_row = testing_support::layer_image_pixel(0, -0.4).second;
   int first_ink = -1;
   int last_ink = -1;
   for (int x = column(-0.72) + 2; x < column(0.70) - 2; ++x) {

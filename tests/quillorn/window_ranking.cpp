@@ -9,6 +9,7 @@
 #include "quillorn/sound_scene.h"
 #include "support/game_font_app.h"
 #include "support/screenshots.h"
+#include "support/sdl_keys.h"
 
 namespace quillorn {
 namespace {
@@ -42,8 +43,8 @@ TEST(WindowRanking, NamesOfAnyScriptStayInsideTheirColumns) {
   testing_support::save_screenshot(*picture, "ranking_names_of_any_script");
   // No ink between the left column's end (x 0.05) and the right column's start (x 0.1), nor
   // past the right column's end (x 4/3 - 0.05), in the rows of the records.
-  const auto column = [](double x) { return static_cast<int>((x / (4.0 / 3.0) + 1.0) * 400.0); };
-  const auto row = [](double z) { return static_cast<int>((1.0 + z) / 2.0 * 600.0); };
+  const auto column = [](double x) { return testing_support::layer_pixel(x, 0).first; };
+  const auto row = [](double z) { return testing_support::layer_image_pixel(0, z).second; };
   const auto ink_between = [&](int from, int to) {
     int ink = 0;
     for (int x = from; x < to; ++x) {

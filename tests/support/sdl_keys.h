@@ -3,15 +3,32 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "support/sdl_key_events.h"
 
 namespace testing_support {
 
-// Window pixel (top-left origin) of a point (x, z) of the 800 x 600 window's 2D layer.
-inline std::pair<int, int> layer_pixel(double x, double z) {
-  return {static_cast<int>((x / (4.0 / 3.0) + 1.0) * 400.0), static_cast<int>((1.0 - z) * 300.0)};
+// A window's size, in the units its events and pictures use.
+struct WindowSize {
+  int width = 800;
+  int height = 600;
+};
+
+// Window pixel (top-left origin) of a point (x, z) of the 2D layers in a window of `size`.
+// The screens' 4:3 design area (x from -4/3 to 4/3, z from -1 to 1) is the largest such
+// rectangle centred in the window: one layer unit is as many pixels as fit both ways.
+inline std::pair<int, int> layer_pixel(double x, double z, WindowSize size = {}) {
+  const double unit = std::min(size.width / (2.0 * 4.0 / 3.0), size.height / 2.0);
+  return {static_cast<int>(size.width / 2.0 + x * unit),
+          static_cast<int>(size.height / 2.0 - z * unit)};
+}
+
+// The same point in a screenshot's rows, which run bottom first.
+inline std::pair<int, int> layer_image_pixel(double x, double z, WindowSize size = {}) {
+  const auto [px, py] = layer_pixel(x, z, size);
+  return {px, size.height - 1 - py};
 }
 
 // A real key press and release through SDL's own queue.

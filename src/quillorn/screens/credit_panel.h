@@ -31,10 +31,11 @@ class CreditPanel : public engine::NodePath {
   const engine::TextLabel& title_label() const { return *_title_label; }
   engine::LinkButton& web_site_url_button() const { return *_web_site_url_button; }
 
- private:
+  // The panel's extent in the layer's units.
   static constexpr double WIDTH = 1.1;
   static constexpr double HEIGHT = 0.21;
 
+ private:
   void _set_card_frame();
   void _place_labels_and_button();
   // The pointer over the link turns into the link cursor, and back when it leaves.

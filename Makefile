@@ -117,6 +117,12 @@ BENCH_RESULTS := $(BUILD_DIR)/bench/results
 GAME_BENCH = scripts/with-sound-server.sh $(XVFB) $(BUILD_DIR)/bench/quillorn_bench \
   --benchmark_out_format=json
 FLOOR_BENCH = $(XVFB) $(BUILD_DIR)/bench/quillorn_floor_bench --benchmark_out_format=json
+# The same at 1920 x 1080, on a display that size, for the game and the floor alike.
+XVFB_HD := xvfb-run -a -s "-screen 0 1920x1080x24"
+HD := env QUILLORN_BENCH_WINDOW=1920x1080
+GAME_BENCH_HD = scripts/with-sound-server.sh $(XVFB_HD) $(HD) $(BUILD_DIR)/bench/quillorn_bench \
+  --benchmark_out_format=json
+FLOOR_BENCH_HD = $(XVFB_HD) $(HD) $(BUILD_DIR)/bench/quillorn_floor_bench --benchmark_out_format=json
 bench: deps-dev build-all
 	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
 	$(FLOOR_BENCH) --benchmark_filter=BM_FloorStartup --benchmark_out=$(BENCH_RESULTS)/floor_startup.json
@@ -133,6 +139,11 @@ bench: deps-dev build-all
 	  $(GAME_BENCH) --benchmark_filter="BM_Walk/size:$$size/location:$$location/busy:$$busy/" \
 	    --benchmark_out=$(BENCH_RESULTS)/game_walk_$$size$$location$$busy.json | grep BM_Walk || exit 1; \
 	done; done; done
+	$(FLOOR_BENCH_HD) --benchmark_filter=BM_FloorStartup --benchmark_out=$(BENCH_RESULTS)/hd_floor_startup.json
+	$(GAME_BENCH_HD) --benchmark_filter=BM_StartupToFirstFrame --benchmark_out=$(BENCH_RESULTS)/hd_game_startup.json
+	$(FLOOR_BENCH_HD) --benchmark_filter=BM_FloorFrame --benchmark_out=$(BENCH_RESULTS)/hd_floor_frame.json
+	$(GAME_BENCH_HD) --benchmark_filter="BM_Walk/size:0/location:1/busy:0/" \
+	  --benchmark_out=$(BENCH_RESULTS)/hd_game_walk.json | grep BM_Walk
 	$(FLOOR_BENCH) --benchmark_filter=BM_FloorKeyToPicture --benchmark_out=$(BENCH_RESULTS)/floor_keys.json
 	$(GAME_BENCH) --benchmark_filter=BM_KeyToPicture --benchmark_out=$(BENCH_RESULTS)/game_keys.json
 	scripts/with-sound-server.sh $(XVFB) $(BUILD_DIR)/tests/window_tests --gtest_filter=WindowSoak.* \

@@ -42,7 +42,8 @@ struct MainProbe {
 
 namespace bench_support {
 
-// A folder of its own for the run's config.json, removed again at the end.
+// A folder of its own for the run's config.json, removed again at the end. Its
+// preferences.json opens the game's window at the benchmark's size (bench_window_size).
 class BenchFolder {
  public:
   explicit BenchFolder(const std::string& config_json)
@@ -52,6 +53,9 @@ class BenchFolder {
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     std::ofstream("config.json") << config_json;
+    const WindowSize size = bench_window_size();
+    std::ofstream("preferences.json")
+        << R"({"display": {"width": )" << size.width << R"(, "height": )" << size.height << "}}\n";
   }
   ~BenchFolder() {
     std::filesystem::current_path(previous_);

@@ -1,6 +1,8 @@
 // Time from process start to the game's first drawn frame, and the title's peak memory
 // (see startup_harness.h): the game built as the program starts it, the title shown.
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "bench_probe.h"
 #include "startup_harness.h"
@@ -14,10 +16,13 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
   return bench_support::startup_main(argc, argv, [](int report_fd) {
+    std::optional<bench_support::BenchFolder> folder;
     std::unique_ptr<quillorn::Main> app;
     return bench_support::run_startup_child(
         report_fd,
         [&] {
+          // A window of another size comes from a preferences file in a folder of its own.
+          if (std::getenv("QUILLORN_BENCH_WINDOW")) folder.emplace("{}");
           app = std::make_unique<quillorn::Main>();
           app->step_frame();
         },

@@ -1,6 +1,8 @@
 #pragma once
 // What the benchmarks read off a process and its frames, the game's and the floor's alike.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,20 @@ inline double percentile(std::vector<double> values, double fraction) {
   const auto nth = values.begin() + static_cast<std::ptrdiff_t>(fraction * (values.size() - 1));
   std::nth_element(values.begin(), nth, values.end());
   return *nth;
+}
+
+// The window a benchmark opens: 800 x 600, the first run's, or the size QUILLORN_BENCH_WINDOW
+// gives as WIDTHxHEIGHT (the game and the floor alike).
+struct WindowSize {
+  int width = 800;
+  int height = 600;
+};
+inline WindowSize bench_window_size() {
+  WindowSize size;
+  if (const char* asked = std::getenv("QUILLORN_BENCH_WINDOW")) {
+    std::sscanf(asked, "%dx%d", &size.width, &size.height);
+  }
+  return size;
 }
 
 }  // namespace bench_support

@@ -121,6 +121,20 @@ def main():
             f"{signed(worst['p90_ms'] - floor_frame['p90_ms'])} ms",
             f"under {FRAME_60HZ_MS:.1f} ms", worst["p90_ms"] < FRAME_60HZ_MS)
 
+    # At 1920 x 1080, the game and the floor both opened at that size.
+    hd_startup = one(results, "hd_game_startup")
+    hd_floor_startup = one(results, "hd_floor_startup")
+    hd_ratio = hd_startup["median_ms"] / hd_floor_startup["median_ms"]
+    row("start-up to the first frame at 1920 x 1080 (median of 10)",
+        f"{hd_startup['median_ms']:.0f} ms", f"{hd_floor_startup['median_ms']:.0f} ms",
+        f"{hd_ratio:.2f} x", "at most 1.25 x", hd_ratio <= 1.25)
+    hd_walk = one(results, "hd_game_walk")
+    hd_floor_frame = one(results, "hd_floor_frame")
+    row(f"walk at 1920 x 1080, 90th percentile frame ({walk_label(hd_walk['name'])})",
+        f"{hd_walk['p90_ms']:.1f} ms", f"{hd_floor_frame['p90_ms']:.2f} ms",
+        f"{signed(hd_walk['p90_ms'] - hd_floor_frame['p90_ms'])} ms",
+        f"under {FRAME_60HZ_MS:.1f} ms", hd_walk["p90_ms"] < FRAME_60HZ_MS)
+
     keys = one(results, "game_keys")
     floor_keys = one(results, "floor_keys")
     for stat, label in (("median_ms", "median"), ("p99_ms", "99th percentile")):

@@ -27,8 +27,11 @@
 
 namespace {
 
-constexpr int WIDTH = 800;
-constexpr int HEIGHT = 600;
+// The window's size: 800 x 600, or as QUILLORN_BENCH_WINDOW says ("1920x1080"), the same as
+// the game's in the same run.
+const bench_support::WindowSize WINDOW = bench_support::bench_window_size();
+const int WIDTH = WINDOW.width;
+const int HEIGHT = WINDOW.height;
 constexpr std::chrono::microseconds FRAME_INTERVAL{16'667};
 
 class Floor {

@@ -15,6 +15,7 @@
 #include "quillorn/config.h"
 #include "quillorn/floating_logo.h"
 #include "quillorn/game_scene.h"
+#include "quillorn/helper.h"
 #include "quillorn/lights.h"
 #include "quillorn/player.h"
 #include "quillorn/preferences.h"
@@ -186,6 +187,8 @@ class Main : private StoredPreferences, public engine::Application {
   engine::WindowPlacement _placement_kept;
   bool _preferences_due = false;
   double _preferences_written_at = -1e9;
+  double _started_at = monotonic_seconds();
+  static constexpr double PLACEMENT_SETTLING_SECONDS = 2.0;
   // The run's one source of maze randomness.
   EntropySeededSource _random;
   MazeMap _map;

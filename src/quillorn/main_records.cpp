@@ -60,8 +60,15 @@ void Main::_save_config() const {
 void Main::_on_window_placement() {
   const engine::WindowPlacement placement = get_window_placement();
   if (placement == _placement_kept) return;
+  // Just after start the window manager places the window where it sees fit: that is no
+  // choice of the player's, and a stored place that did not fit stays stored.
+  engine::WindowPlacement moved = _placement_kept;
+  moved.x = placement.x;
+  moved.y = placement.y;
+  moved.display = placement.display;
+  const bool settling = monotonic_seconds() - _started_at < PLACEMENT_SETTLING_SECONDS;
   _placement_kept = placement;
-  _preferences_due = true;
+  if (!(settling && moved == placement)) _preferences_due = true;
 }
 
 void Main::_save_preferences_when_due() {

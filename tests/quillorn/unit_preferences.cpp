@@ -90,7 +90,7 @@ TEST(PreferencesFile, WhatIsNoPreferencesFileGivesTheDefaultsAndIsKept) {
 
   // Files that are not a JSON object, or nest without end: defaults, and the player's file is
   // kept beside the first one written.
-  for (const std::string broken :
+  for (const std::string& broken :
        {std::string("{\"display\": {\"width\": 1280,"), std::string("[]"), std::string(""),
         std::string(200000, '[') + std::string(200000, ']'),
         std::string("{\"display\": {\"width\": 1e400, \"height\": 600}}")}) {

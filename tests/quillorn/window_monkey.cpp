@@ -268,7 +268,7 @@ class MonkeyRun {
 
     // The application's handlers: exactly the scene's, fewer while a callback leads away.
     Names want = scene_handlers().at(scene);
-    want.insert({"escape", "f11", "alt-enter"});
+    want.insert({"escape", "f11", "alt-enter", "window-placement"});
     const auto registered = app.messenger().events_of(&app);
     const Names have(registered.begin(), registered.end());
     if (have.size() != registered.size()) return fail("a handler registered twice in " + name);

@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "quillorn/screens/credit_panel.h"
 #include "support/main_probe.h"
+#include "support/maze_path.h"
 #include "support/maze_walk.h"
 #include "support/scene_steps.h"
 #include "support/screenshots.h"
@@ -41,6 +45,7 @@ struct Shape {
   int height;
   bool fullscreen;
 };
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 // The panels anchored to the window's corners and its bottom centre, as laid out by the game.
 const LayerRegion CREDIT_BOTTOM_LEFT{
@@ -241,6 +246,145 @@ TEST_P(WindowShapes, EveryScreenFitsAndEveryControlAnswersWhereItIsDrawn) {
   EXPECT_EQ(stored[0].second, "Tester");
   push_key(SDLK_RETURN);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::TITLE));
+}
+
+class WindowShapeKept : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing_support::have_window_manager()) {
+      GTEST_SKIP() << "needs a window manager: run by WindowShapesUnderAWindowManager";
+    }
+  }
+  static void frames(Main& app, int n) {
+    for (int i = 0; i < n; ++i) {
+      app.step_frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  TempDir dir;
+  WorkingDirectory cwd{dir.path()};
+};
+
+// A resize and a switch to fullscreen and back, each in the middle of a step or a turn: the
+// move ends on its cell or its quarter heading, the timer runs on from the same start.
+TEST_F(WindowShapeKept, AResizeMidStepOrMidTurnLosesNothing) {
+  Main app;
+  app.step_frame();
+  MainProbe::start_game(app);
+  ASSERT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
+  const auto path = testing_support::path_to_goal(MainProbe::map(app));
+  Player& player = MainProbe::player(app);
+  // Slow motion: a step or a turn lasts a hundred frames, longer than a resize takes.
+  app.clock().set_fixed_dt(0.001);
+  const auto mid_move = [&](SDL_Keycode key, const std::function<void()>& reshape) {
+    push_key(key);
+    app.step_frame();
+    ASSERT_TRUE(MainProbe::key_pressed(app)) << "the move has begun";
+    ASSERT_NO_FATAL_FAILURE(reshape());
+    ASSERT_TRUE(MainProbe::key_pressed(app)) << "the move is still under way after the resize";
+    for (int frame = 0; MainProbe::key_pressed(app); ++frame) {
+      ASSERT_LT(frame, 1000) << "the move never ended";
+      app.step_frame();
+    }
+  };
+  // Turned toward the second cell of the way, then one step onto it.
+  const LVector2i want{path[1].x - path[0].x, path[1].y - path[0].y};
+  while (!(direction_vector(player.direction) == want)) {
+    const Direction before = player.direction;
+    ASSERT_NO_FATAL_FAILURE(
+        mid_move(SDLK_RIGHT, [&] { testing_support::resize_window(app, 1280, 720); }));
+    EXPECT_EQ(player.direction, turn(before, 1));
+    EXPECT_DOUBLE_EQ(std::fmod(player.get_h(), 90.0), 0.0) << "the turn ends on a quarter";
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      mid_move(SDLK_UP, [&] { testing_support::press_fullscreen_key(app, true); }));
+  EXPECT_EQ(player.position, path[1]);
+  const CellCentre centre = cell_centre(path[1]);
+  EXPECT_DOUBLE_EQ(player.get_pos().x(), centre.x);
+  EXPECT_DOUBLE_EQ(player.get_pos().y(), centre.y);
+  ASSERT_TRUE(MainProbe::is_starting_timer(app)) << "the first step started the timer";
+  const double started = MainProbe::start_time(app);
+  const std::string shown = MainProbe::elapsed_time_panel(app).get_text();
+  ASSERT_NO_FATAL_FAILURE(testing_support::press_fullscreen_key(app, false));
+  app.clock().set_real_time();
+  frames(app, 5);
+  EXPECT_EQ(MainProbe::start_time(app), started);
+  EXPECT_NE(MainProbe::elapsed_time_panel(app).get_text(), shown) << "the time runs on";
+  EXPECT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
+}
+
+// The window opens as the player left it: size, place and fullscreen, from the preferences
+// file beside config.json; what no longer fits a display falls back to 800 x 600, centred.
+TEST_F(WindowShapeKept, TheWindowOpensAsThePlayerLeftIt) {
+  const std::string settings = "{\"bgm_volume\": 37}";
+  testing_support::write_file("config.json", settings);
+  int left_x = 0;
+  int left_y = 0;
+  {
+    Main app;
+    app.step_frame();
+    ASSERT_NO_FATAL_FAILURE(testing_support::resize_window(app, 1100, 700));
+    frames(app, 5);
+    const engine::WindowPlacement placement = app.get_window_placement();
+    ASSERT_TRUE(placement.x && placement.y);
+    left_x = *placement.x;
+    left_y = *placement.y;
+  }
+  {
+    Main app;
+    app.step_frame();
+    const engine::WindowState state = app.get_window_state();
+    EXPECT_EQ(state.width, 1100);
+    EXPECT_EQ(state.height, 700);
+    const engine::WindowPlacement placement = app.get_window_placement();
+    EXPECT_EQ(placement.x, left_x) << "where it was, not moved by the window's frame";
+    EXPECT_EQ(placement.y, left_y);
+    ASSERT_NO_FATAL_FAILURE(testing_support::press_fullscreen_key(app, true));
+  }
+  {
+    Main app;
+    app.step_frame();
+    EXPECT_TRUE(app.get_window_state().fullscreen);
+    // Back from fullscreen, the window the player had before.
+    ASSERT_NO_FATAL_FAILURE(testing_support::press_fullscreen_key(app, false));
+    EXPECT_EQ(app.get_window_state().width, 1100);
+    EXPECT_EQ(app.get_window_state().height, 700);
+  }
+  EXPECT_EQ(testing_support::read_file("config.json"), settings) << "config.json keeps its layout";
+
+  // Larger than the display, or on a display that is gone: 800 x 600, centred; the file stays
+  // as the player left it until the window changes.
+  for (const char* display : {R"({"width": 4000, "height": 3000, "fullscreen": false})",
+                              R"({"width": 1100, "height": 700, "display": 3})"}) {
+    SCOPED_TRACE(display);
+    const std::string file = std::string(R"({"display": )") + display + "}\n";
+    testing_support::write_file("preferences.json", file);
+    Main app;
+    app.step_frame();
+    EXPECT_EQ(app.get_window_state().width, 800);
+    EXPECT_EQ(app.get_window_state().height, 600);
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const engine::WindowPlacement placement = app.get_window_placement();
+    ASSERT_TRUE(placement.x && placement.y);
+    EXPECT_NEAR(*placement.x + 400, usable.w / 2, 40) << "centred";
+    EXPECT_NEAR(*placement.y + 300, usable.h / 2, 40);
+    frames(app, 3);
+    EXPECT_EQ(testing_support::read_file("preferences.json"), file);
+  }
+
+  // A preferences file that is no file the game can read changes nothing else and is kept.
+  std::filesystem::remove("preferences.json");
+  std::filesystem::create_directory("preferences.json");
+  {
+    Main app;
+    app.step_frame();
+    EXPECT_EQ(app.get_window_state().width, 800);
+    ASSERT_NO_FATAL_FAILURE(testing_support::resize_window(app, 900, 700));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory("preferences.json"));
+  EXPECT_EQ(testing_support::read_file("config.json"), settings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapes,

@@ -185,12 +185,16 @@ class TextResolutionSetter : public osg::NodeVisitor {
 
 void Application::apply_text_resolution() {
   // Labels are made at the 800 x 600 window's resolution; only a larger window asks more.
-  const std::pair at{layers_.revision(), text_resolution_};
-  if (at == text_resolution_applied_) return;
-  text_resolution_applied_ = at;
+  // A layer is looked through again only when it changed: the running time changes one
+  // layer every frame.
+  const std::array<const NodePath*, 3> layers{&layers_.aspect2d(), &layers_.upper2d(),
+                                              &layers_.live2d()};
   TextResolutionSetter setter(text_resolution_);
-  for (const NodePath* layer : {&layers_.aspect2d(), &layers_.upper2d(), &layers_.live2d()}) {
-    layer->node()->accept(setter);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const std::pair at{layers[i]->node()->revision, text_resolution_};
+    if (at == text_resolution_applied_[i]) continue;
+    text_resolution_applied_[i] = at;
+    layers[i]->node()->accept(setter);
   }
 }
 

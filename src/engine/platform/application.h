@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -310,8 +311,8 @@ class Application {
   bool prepare_requested_ = false;
   bool gamepad_in_use_ = false;
   int text_resolution_ = 48;
-  // The layers' revision and the resolution texts were last given.
-  std::pair<unsigned long, int> text_resolution_applied_{~0ul, 0};
+  // Each 2D layer's revision and the resolution its texts were last given.
+  std::array<std::pair<unsigned long, int>, 3> text_resolution_applied_{};
   // The size to go back to from fullscreen, and whether a change is still to be told.
   int windowed_width_ = 0;
   int windowed_height_ = 0;

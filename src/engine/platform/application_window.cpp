@@ -172,8 +172,13 @@ WindowPlacement Application::get_window_placement() const {
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
-    placement.x = x - usable.x;
-    placement.y = y - usable.y;
+    // The corner of the window's frame, where the window manager puts a new window asked for
+    // that place: the next start opens it there, not a title bar lower.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    placement.x = x - left - usable.x;
+    placement.y = y - top - usable.y;
   }
   return placement;
 }

@@ -168,10 +168,11 @@ profile: deps-dev build-all
 	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_Walk|Collected'
 	callgrind_annotate $(BUILD_DIR)/callgrind.walk.1 | sed -n '/PROGRAM TOTALS/,+20p'
 
-# The gallery in docs/screenshots/, played in a real window under Xvfb through fixed mazes.
+# The gallery in docs/screenshots/, played in a real window under Xvfb and a window manager
+# through fixed mazes.
 screenshots: build-all
-	$(XVFB) env QUILLORN_GALLERY_DIR=$(CURDIR)/docs/screenshots SDL_AUDIODRIVER=dummy \
-	  $(BUILD_DIR)/tests/gallery
+	tests/support/with_window_manager.sh 1920x1080 env QUILLORN_GALLERY_DIR=$(CURDIR)/docs/screenshots \
+	  SDL_AUDIODRIVER=dummy $(BUILD_DIR)/tests/gallery
 
 assets: deps-dev
 	/usr/bin/python3 tools/assetgen/make_all.py assets dist/icons

@@ -1,6 +1,6 @@
 // The gallery of the game's screens (docs/screenshots/), played in a real window with real
-// keys through fixed mazes: `make screenshots` runs it. Not a test: it checks only that each
-// screen is reached.
+// keys through fixed mazes, under a window manager for the wide and the fullscreen pictures:
+// `make screenshots` runs it. Not a test: it checks only that each screen is reached.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "support/scene_steps.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
+#include "support/window_shape.h"
 
 namespace quillorn {
 namespace {
@@ -93,6 +94,19 @@ TEST_F(Gallery, EveryScreen) {
   ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(app, 5));
   settle();
   ASSERT_NO_FATAL_FAILURE(shot("underground"));
+
+  // The same walk in a wide window, then the menu fullscreen (F11).
+  ASSERT_NO_FATAL_FAILURE(testing_support::resize_window(app, 1280, 720));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(shot("underground_wide"));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_g, GameScene::GIVE_UP));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::OVERVIEW));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::RANKING));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::TITLE));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::MENU));
+  ASSERT_NO_FATAL_FAILURE(testing_support::press_fullscreen_key(app, true));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(shot("menu_fullscreen"));
 }
 
 }  // namespace

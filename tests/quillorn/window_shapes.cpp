@@ -156,6 +156,16 @@ class WindowShapes : public ::testing::TestWithParam<Shape> {
 TEST_P(WindowShapes, EveryScreenFitsAndEveryControlAnswersWhereItIsDrawn) {
   ASSERT_EQ(scene(), GameScene::TITLE);
   ASSERT_NO_FATAL_FAILURE(expect_laid_out("title", {credit(CREDIT_BOTTOM_LEFT)}));
+  // The credit link at the window's bottom-left corner takes the pointer where it is drawn.
+  const engine::LayerExtent extent = app->layer_extent();
+  const auto [link_x, link_y] =
+      testing_support::layer_pixel(-extent.x + 0.02 + 0.5, -extent.z + 0.02 + 0.055, size());
+  push_motion(link_x, link_y, false);
+  frames(2);
+  EXPECT_EQ(app->cursor_filename(), "images/mouse_cursor.ico");
+  push_motion(link_x, link_y - 60, false);
+  frames(2);
+  EXPECT_EQ(app->cursor_filename(), "");
   click_at(0.0, 0.0);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::MENU));
   frames(20);  // past the menu's focus reset

@@ -216,8 +216,12 @@ TEST_P(WindowShapes, EveryScreenFitsAndEveryControlAnswersWhereItIsDrawn) {
     push_wheel(text_x, text_y, -1);
     frames(1);
   }
+  EXPECT_GT(bar.get_value(), 0.0) << "the wheel over the licence text scrolls it";
+  const double wheeled = bar.get_value();
+  click_at(1.215, -0.555);  // the bar's down button
+  EXPECT_NEAR(bar.get_value(), wheeled + 0.01, 1e-9);
+  EXPECT_EQ(scene(), GameScene::VERSION) << "the bar takes its clicks";
   const double scrolled = bar.get_value();
-  EXPECT_GT(scrolled, 0.0) << "the wheel over the licence text scrolls it";
   ASSERT_NO_FATAL_FAILURE(expect_laid_out("version", {credit(CREDIT_BOTTOM_LEFT)}));
   EXPECT_EQ(bar.get_value(), scrolled) << "resizing kept the scroll position";
   click_at(-1.2, 0.9);  // beside the text and the bar

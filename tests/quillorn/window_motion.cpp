@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 #include "support/main_probe.h"
 #include "support/maze_walk.h"
@@ -23,7 +24,15 @@ using testing_support::write_file;
 
 using testing_support::MazeCase;
 
-class MotionSight : public ::testing::TestWithParam<MazeCase> {
+// A maze walked in a window of a size: a wider window sees more at the sides, a taller one
+// above and below, and no wall may be left out at their edges either.
+struct MotionCase {
+  MazeCase maze;
+  testing_support::WindowSize window;
+};
+void PrintTo(const MotionCase& motion, std::ostream* out) { *out << motion.maze.name; }
+
+class MotionSight : public ::testing::TestWithParam<MotionCase> {
  protected:
   // Pixels that differ between the frame drawn with the sight tests and with everything.
   static int differing_pixels(const osg::Image& a, const osg::Image& b) {
@@ -44,10 +53,24 @@ class MotionSight : public ::testing::TestWithParam<MazeCase> {
 TEST_P(MotionSight, EveryFrameOfTurnsAndStepsIsDrawnWhole) {
   TempDir dir;
   WorkingDirectory cwd{dir.path()};
-  write_file("config.json", GetParam().settings);
+  const MazeCase& maze = GetParam().maze;
+  write_file("config.json", maze.settings);
   Main app;
   app.step_frame();
-  MainProbe::set_random_seed(app, GetParam().seed);
+  const testing_support::WindowSize window = GetParam().window;
+  if (window.width != 800 || window.height != 600) {
+    engine::WindowProperties size;
+    size.width = window.width;
+    size.height = window.height;
+    app.request_properties(size);
+    for (int n = 0; app.get_window_state().width != window.width ||
+                    app.get_window_state().height != window.height;
+         ++n) {
+      ASSERT_LT(n, 500) << "the window never took its size";
+      app.step_frame();
+    }
+  }
+  MainProbe::set_random_seed(app, maze.seed);
   MainProbe::start_game(app);
   ASSERT_EQ(MainProbe::current_scene(app), GameScene::PLAYING);
   // Sixty frames a second, as played, whatever the time the comparison takes.
@@ -71,15 +94,15 @@ TEST_P(MotionSight, EveryFrameOfTurnsAndStepsIsDrawnWhole) {
     // The pictures of the panels are exact: not one bit may differ.
     if (!same_bytes(*culled, *panels_drawn)) {
       ADD_FAILURE() << "panels from pictures differ in frame " << frames;
-      testing_support::save_screenshot(*culled, std::string("motion_panels_") + GetParam().name);
+      testing_support::save_screenshot(*culled, std::string("motion_panels_") + maze.name);
       testing_support::save_screenshot(*panels_drawn,
-                                       std::string("motion_panels_drawn_") + GetParam().name);
+                                       std::string("motion_panels_drawn_") + maze.name);
     }
     // Where a wall's foot meets the floor, equal depths let either surface win a pixel or two.
     const int differing = differing_pixels(*culled, *full);
     if (differing > worst) {
       worst = differing;
-      testing_support::save_screenshot(*culled, std::string("motion_worst_") + GetParam().name);
+      testing_support::save_screenshot(*culled, std::string("motion_worst_") + maze.name);
     }
     EXPECT_LE(differing, 8) << "frame " << frames << " at cell "
                             << MainProbe::player(app).position.x << ","
@@ -121,10 +144,13 @@ TEST_P(MotionSight, EveryFrameOfTurnsAndStepsIsDrawnWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mazes, MotionSight,
-    ::testing::Values(MazeCase{"above_13", R"({"map_size": 0, "location": 0})", 11},
-                      MazeCase{"under_23", R"({"map_size": 1, "location": 1})", 12},
-                      MazeCase{"above_43", R"({"map_size": 2, "location": 0, "hints": 1})", 13}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        MotionCase{{"above_13", R"({"map_size": 0, "location": 0})", 11}, {800, 600}},
+        MotionCase{{"under_23", R"({"map_size": 1, "location": 1})", 12}, {800, 600}},
+        MotionCase{{"above_43", R"({"map_size": 2, "location": 0, "hints": 1})", 13}, {800, 600}},
+        MotionCase{{"wide_above_23", R"({"map_size": 1, "location": 0})", 14}, {1024, 512}},
+        MotionCase{{"tall_under_13", R"({"map_size": 0, "location": 1})", 15}, {640, 760}}),
+    [](const auto& info) { return std::string(info.param.maze.name); });
 
 }  // namespace
 }  // namespace quillorn

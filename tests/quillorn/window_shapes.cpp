@@ -360,10 +360,14 @@ TEST_F(WindowShapeKept, TheWindowOpensAsThePlayerLeftIt) {
     Main app;
     app.step_frame();
     EXPECT_TRUE(app.get_window_state().fullscreen);
-    // Back from fullscreen, the window the player had before.
+    // Back from fullscreen, the window the player had before, where it was.
+    EXPECT_EQ(app.get_window_placement().x, left_x);
     ASSERT_NO_FATAL_FAILURE(testing_support::press_fullscreen_key(app, false));
     EXPECT_EQ(app.get_window_state().width, 1100);
     EXPECT_EQ(app.get_window_state().height, 700);
+    frames(app, 5);
+    EXPECT_EQ(app.get_window_placement().x, left_x);
+    EXPECT_EQ(app.get_window_placement().y, left_y);
   }
   EXPECT_EQ(testing_support::read_file("config.json"), settings) << "config.json keeps its layout";
 

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/loader.h"
@@ -258,6 +259,10 @@ class Application {
   void note_input_source(bool from_gamepad);
   // A window event's kind (SDL's): a new size is laid out at once, a new place told later.
   void note_window_event(int kind);
+  // Where the window's frame stands on its display, or nothing while fullscreen.
+  std::optional<std::pair<int, int>> frame_corner() const;
+  // Keeps the frame's corner while the window is not fullscreen, to go back to.
+  void note_windowed_corner();
   void draw();
   void ready_gl_objects();
   void update_light_uniforms(const osg::Matrixd& view);
@@ -316,6 +321,7 @@ class Application {
   // The size to go back to from fullscreen, and whether a change is still to be told.
   int windowed_width_ = 0;
   int windowed_height_ = 0;
+  std::optional<std::pair<int, int>> windowed_corner_;
   bool placement_changed_ = false;
 };
 

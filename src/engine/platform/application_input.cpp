@@ -86,6 +86,7 @@ void Application::note_window_event(int kind) {
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      note_windowed_corner();
       placement_changed_ = true;
       break;
     default:

@@ -98,6 +98,7 @@ void Application::open_window(const WindowPlacement& wanted) {
   SDL_SetWindowMinimumSize(window_, MIN_WIDTH, MIN_HEIGHT);
   windowed_width_ = placement.width;
   windowed_height_ = placement.height;
+  if (placement.x && placement.y) windowed_corner_ = std::pair{*placement.x, *placement.y};
   if (driver == "x11") exit_when_the_display_is_lost(report_);
   gl_context_ = SDL_GL_CreateContext(window_);
   if (!gl_context_) {
@@ -145,7 +146,12 @@ void Application::fit_to_window() {
   if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) {
     SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
   }
+  note_windowed_corner();
   redraw_requested_ = true;
+}
+
+void Application::note_windowed_corner() {
+  if (const auto corner = frame_corner()) windowed_corner_ = corner;
 }
 
 void Application::set_fullscreen(bool fullscreen) {
@@ -167,20 +173,32 @@ WindowPlacement Application::get_window_placement() const {
   placement.width = windowed_width_;
   placement.height = windowed_height_;
   placement.display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
-  SDL_Rect usable{};
-  if (!placement.fullscreen && SDL_GetDisplayUsableBounds(placement.display, &usable) == 0) {
-    int x = 0;
-    int y = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    // The corner of the window's frame, where the window manager puts a new window asked for
-    // that place: the next start opens it there, not a title bar lower.
-    int top = 0;
-    int left = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
-    placement.x = x - left - usable.x;
-    placement.y = y - top - usable.y;
+  // Fullscreen, the corner the window goes back to.
+  const std::optional<std::pair<int, int>> corner =
+      placement.fullscreen ? windowed_corner_ : frame_corner();
+  if (corner) {
+    placement.x = corner->first;
+    placement.y = corner->second;
   }
   return placement;
+}
+
+std::optional<std::pair<int, int>> Application::frame_corner() const {
+  SDL_Rect usable{};
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) ||
+      SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    return std::nullopt;
+  }
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  // The corner of the window's frame, where the window manager puts a new window asked for
+  // that place: the next start opens it there, not a title bar lower.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  return std::pair{x - left - usable.x, y - top - usable.y};
 }
 
 void Application::request_properties(const WindowProperties& properties) {

@@ -116,9 +116,10 @@ class MonkeyRun {
   }
   SDL_Keycode any_key() {
     static const SDL_Keycode keys[] = {
-        SDLK_UP,     SDLK_DOWN,      SDLK_LEFT,     SDLK_RIGHT,  SDLK_UP, SDLK_LEFT,  SDLK_RIGHT,
-        SDLK_RETURN, SDLK_g,         SDLK_r,        SDLK_v,      SDLK_a,  SDLK_SPACE, SDLK_TAB,
-        SDLK_HOME,   SDLK_BACKSPACE, SDLK_KP_ENTER, SDLK_LSHIFT, SDLK_1,  SDLK_F1,    SDLK_DELETE};
+        SDLK_UP,    SDLK_DOWN,   SDLK_LEFT,   SDLK_RIGHT,     SDLK_UP,       SDLK_LEFT,
+        SDLK_RIGHT, SDLK_RETURN, SDLK_g,      SDLK_r,         SDLK_v,        SDLK_a,
+        SDLK_SPACE, SDLK_TAB,    SDLK_HOME,   SDLK_BACKSPACE, SDLK_KP_ENTER, SDLK_LSHIFT,
+        SDLK_1,     SDLK_F1,     SDLK_DELETE, SDLK_F11};
     return keys[below(std::size(keys))];
   }
   std::string any_text() {

@@ -70,8 +70,9 @@ sanitize: deps-test
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -L 'unit|scene'
 	# LeakSanitizer's own exit-time scan can crash (SIGSEGV in its tracer) while the software
-	# renderer's threads wind down, after the test has passed: such a test is run once more.
-	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -L window --repeat until-pass:2
+	# renderer's threads wind down, after the test has passed: such a test is run again, up
+	# to twice (on two busy cores it was seen to crash twice in a row).
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -L window --repeat until-pass:3
 
 # The packager's build, then the pure-logic tier on it.
 release: deps-test

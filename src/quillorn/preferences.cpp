@@ -42,7 +42,10 @@ engine::WindowPlacement read_display(const Json& display) {
   placement.display = int_member(display, "display", 0, 255).value_or(0);
   placement.x = int_member(display, "x", -MAX_EXTENT, MAX_EXTENT);
   placement.y = int_member(display, "y", -MAX_EXTENT, MAX_EXTENT);
-  if (!placement.x || !placement.y) placement.x.reset(), placement.y.reset();
+  if (!placement.x || !placement.y) {
+    placement.x.reset();
+    placement.y.reset();
+  }
   return placement;
 }
 

@@ -58,8 +58,8 @@ const LayerRegion COMPASS_TEXT{1, -1, -0.96, -0.44, 0.04, 0.18};
 const LayerRegion PRESS_ENTER_LABEL{0, -1, -0.7, 0.7, 0.07, 0.22};
 
 // The most a tile of the design area may differ from the 800 x 600 picture, drawn at another
-// resolution and averaged back (text edges, the filtering of pictures), and a corner panel,
-// over what lies behind it there.
+// resolution and averaged back: text edges, the filtering of pictures, and glyphs laid out at
+// another resolution, which end a long line of the licence a few pixels apart.
 constexpr double DESIGN_TOLERANCE = 0.16;
 
 class WindowShapes : public ::testing::TestWithParam<Shape> {
@@ -157,9 +157,9 @@ TEST_P(WindowShapes, EveryScreenFitsAndEveryControlAnswersWhereItIsDrawn) {
   ASSERT_EQ(scene(), GameScene::TITLE);
   ASSERT_NO_FATAL_FAILURE(expect_laid_out("title", {credit(CREDIT_BOTTOM_LEFT)}));
   // The credit link at the window's bottom-left corner takes the pointer where it is drawn.
-  const engine::LayerExtent extent = app->layer_extent();
+  const osg::Vec2d corner = testing_support::anchor_point(CREDIT_BOTTOM_LEFT, size());
   const auto [link_x, link_y] =
-      testing_support::layer_pixel(-extent.x + 0.02 + 0.5, -extent.z + 0.02 + 0.055, size());
+      testing_support::layer_pixel(corner.x() + 0.02 + 0.5, corner.y() + 0.02 + 0.055, size());
   push_motion(link_x, link_y, false);
   frames(2);
   EXPECT_EQ(app->cursor_filename(), "images/mouse_cursor.ico");

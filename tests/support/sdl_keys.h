@@ -16,13 +16,23 @@ struct WindowSize {
   int height = 600;
 };
 
-// Window pixel (top-left origin) of a point (x, z) of the 2D layers in a window of `size`.
 // The screens' 4:3 design area (x from -4/3 to 4/3, z from -1 to 1) is the largest such
 // rectangle centred in the window: one layer unit is as many pixels as fit both ways.
+inline double pixels_per_layer_unit(WindowSize size = {}) {
+  return std::min(size.width / (2.0 * 4.0 / 3.0), size.height / 2.0);
+}
+
+// Where a point (x, z) of the 2D layers lies in a window of `size`, in pixels from the
+// top-left corner, not rounded.
+inline std::pair<double, double> layer_point(double x, double z, WindowSize size = {}) {
+  const double unit = pixels_per_layer_unit(size);
+  return {size.width / 2.0 + x * unit, size.height / 2.0 - z * unit};
+}
+
+// The window pixel (top-left origin) of that point.
 inline std::pair<int, int> layer_pixel(double x, double z, WindowSize size = {}) {
-  const double unit = std::min(size.width / (2.0 * 4.0 / 3.0), size.height / 2.0);
-  return {static_cast<int>(size.width / 2.0 + x * unit),
-          static_cast<int>(size.height / 2.0 - z * unit)};
+  const auto [px, py] = layer_point(x, z, size);
+  return {static_cast<int>(px), static_cast<int>(py)};
 }
 
 // The same point in a screenshot's rows, which run bottom first.

@@ -80,14 +80,28 @@ struct LayerRegion {
   double top;
 };
 
-// Where a layer point relative to an anchor falls in a screenshot (rows bottom first, pixels
-// as floating point) of a window of `size`.
+// The layer point of a region's anchor in a window of `size`: the window's edges lie half
+// its size in pixels from its centre.
+inline osg::Vec2d anchor_point(const LayerRegion& region, WindowSize size) {
+  const double unit = pixels_per_layer_unit(size);
+  return {region.ax * size.width / (2.0 * unit), region.az * size.height / (2.0 * unit)};
+}
+
+// Where a layer point relative to a region's anchor falls in a screenshot (rows bottom first,
+// pixels as floating point) of a window of `size`.
 inline osg::Vec2d image_point(const LayerRegion& region, double x, double z, WindowSize size) {
-  const engine::LayerExtent extent = engine::Layers2d::extent_for(size.width, size.height);
-  const double unit = std::min(size.width / (2.0 * 4.0 / 3.0), size.height / 2.0);
-  const double lx = region.ax * extent.x + x;
-  const double lz = region.az * extent.z + z;
-  return {size.width / 2.0 + lx * unit, size.height / 2.0 + lz * unit};
+  const osg::Vec2d anchor = anchor_point(region, size);
+  const auto [px, py] = layer_point(anchor.x() + x, anchor.y() + z, size);
+  return {px, size.height - py};
+}
+
+// The layer point, relative to a region's anchor, of a screenshot's pixel position (rows
+// bottom first): image_point the other way round.
+inline osg::Vec2d anchored_layer_point(const LayerRegion& region, double x, double y,
+                                       WindowSize size) {
+  const double unit = pixels_per_layer_unit(size);
+  return osg::Vec2d((x - size.width / 2.0) / unit, (y - size.height / 2.0) / unit) -
+         anchor_point(region, size);
 }
 
 // The mean colour of the square of `side` pixels about `at`, clipped to the picture.
@@ -109,21 +123,20 @@ inline osg::Vec4 mean_around(const osg::Image& image, osg::Vec2d at, double side
 // How far `region` of `shot` (a window of `size`) lies from the same region of `reference`
 // (an 800 x 600 window), each in the place its anchor gives it: the worst of the regions'
 // tiles of 16 x 16 reference pixels, as the mean difference per colour channel (0 to 1) of
-// each block of 4 x 4 reference pixels and the shot's pixels over the same part of the layer. Tiles
-// that touch any of `masks` are left out. `worst_at`, when given, receives the worst tile's centre
-// (layer units from the region's anchor).
+// each block of 4 x 4 reference pixels and the shot's pixels over the same part of the layer.
+// Tiles that touch any of `masks` are left out. `worst_at`, when given, receives the worst
+// tile's centre (layer units from the region's anchor).
 inline double region_difference(const osg::Image& reference, const osg::Image& shot,
                                 WindowSize size, const LayerRegion& region,
                                 const std::vector<LayerRegion>& masks = {},
                                 osg::Vec2d* worst_at = nullptr) {
   const WindowSize ref_size{reference.s(), reference.t()};
-  const double scale = std::min(size.width / (2.0 * 4.0 / 3.0), size.height / 2.0) / 300.0;
+  const double scale = pixels_per_layer_unit(size) / pixels_per_layer_unit(ref_size);
   const osg::Vec2d from = image_point(region, region.left, region.bottom, ref_size);
   const osg::Vec2d to = image_point(region, region.right, region.top, ref_size);
   // A reference pixel's corner as a layer point relative to the region's anchor.
   const auto layer_of = [&](double x, double y) {
-    return osg::Vec2d((x - ref_size.width / 2.0) / 300.0 - region.ax * 4.0 / 3.0,
-                      (y - ref_size.height / 2.0) / 300.0 - region.az);
+    return anchored_layer_point(region, x, y, ref_size);
   };
   // A tile is left out where a mask lies over it in either picture: masked panels sit at
   // the window's corners, elsewhere in each.

@@ -65,12 +65,9 @@ struct WindowProperties {
 // The window as it is.
 struct WindowState {
   std::string title;
-  // The window's size in the desktop's units, and in the pixels drawn (larger on a high-DPI
-  // display).
+  // In the desktop's units (the pixels drawn may be more, on a high-DPI display).
   int width = 0;
   int height = 0;
-  int pixel_width = 0;
-  int pixel_height = 0;
   bool resizable = false;
   bool fullscreen = false;
   bool cursor_visible = true;
@@ -97,8 +94,6 @@ class Application {
   // The smallest window the player can make: every screen's design area still reads.
   static constexpr int MIN_WIDTH = 640;
   static constexpr int MIN_HEIGHT = 480;
-  // The screens' design area spans x from -DESIGN_ASPECT to DESIGN_ASPECT (see Layers2d).
-  static constexpr double DESIGN_ASPECT = Layers2d::DESIGN_ASPECT;
 
   // Windowed mode opens a resizable window with a GL context as `placement` asks, or, where
   // it no longer fits any display, the default placement centred on the first display; it
@@ -169,14 +164,9 @@ class Application {
   // Where the window stands now; the default placement without a window. "window-placement"
   // is sent in the frame after any change of size, place, display or fullscreen.
   WindowPlacement get_window_placement() const;
-  // What the 2D layers span in the window's shape (the design area alone without a window).
-  const LayerExtent& layer_extent() const { return layers_.extent(); }
   // Scales `node` so that its square from -1 to 1 in x and z covers the window, at every
   // window shape: full-window backdrops.
   void fill_window(const NodePath& node) { layers_.fill_window(node); }
-  // The glyph resolution text is drawn at: the window's own pixels, never fewer than the
-  // 800 x 600 window's.
-  int text_resolution() const { return text_resolution_; }
   void set_background_color(const osg::Vec4& color);
   osg::Vec4 get_background_color() const;
 
@@ -315,6 +305,8 @@ class Application {
   bool redraw_requested_ = true;
   bool prepare_requested_ = false;
   bool gamepad_in_use_ = false;
+  // The glyph resolution text is drawn at: the window's own pixels, never fewer than the
+  // 800 x 600 window's.
   int text_resolution_ = 48;
   // Each 2D layer's revision and the resolution its texts were last given.
   std::array<std::pair<unsigned long, int>, 3> text_resolution_applied_{};

@@ -234,7 +234,6 @@ WindowState Application::get_window_state() const {
   if (!window_) return state;
   state.title = SDL_GetWindowTitle(window_);
   SDL_GetWindowSize(window_, &state.width, &state.height);
-  SDL_GL_GetDrawableSize(window_, &state.pixel_width, &state.pixel_height);
   state.resizable = (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
   state.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   state.cursor_visible = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;

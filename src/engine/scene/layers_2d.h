@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/render/layer_cache.h"
+#include "engine/scene/design_area.h"
 #include "engine/scene/node_path.h"
 
 namespace engine {
 
 // How far a 2D layer reaches from its centre in each direction, in layer units: x across, z up.
 struct LayerExtent {
-  double x = 4.0 / 3.0;
+  double x = DESIGN_ASPECT;
   double z = 1.0;
   bool operator==(const LayerExtent&) const = default;
 };
@@ -29,8 +30,6 @@ struct LayerExtent {
 // layer at the sides, a taller one above and below. Anchors follow the real window's edges.
 class Layers2d {
  public:
-  static constexpr double DESIGN_ASPECT = 4.0 / 3.0;
-
   // What the layers span in a window of `width` x `height` pixels (any unit: only the ratio
   // counts); the design area alone for a window of no size.
   static LayerExtent extent_for(double width, double height);

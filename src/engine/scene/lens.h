@@ -2,6 +2,8 @@
 
 #include <osg/Matrixd>
 
+#include "engine/scene/design_area.h"
+
 namespace engine {
 
 // A perspective lens described by its horizontal field of view across the 2D layers' 4:3
@@ -10,8 +12,6 @@ namespace engine {
 // of view and sees more above and below, so the design area always shows the same picture.
 class Lens {
  public:
-  static constexpr double DESIGN_ASPECT = 4.0 / 3.0;
-
   // Field of view in degrees, across the design area's width.
   void set_fov(double horizontal_degrees) { fov_ = horizontal_degrees, ++revision_; }
   double get_fov() const { return fov_; }
@@ -19,7 +19,6 @@ class Lens {
   void set_aspect(double aspect) {
     if (aspect > 0.0 && aspect != aspect_) aspect_ = aspect, ++revision_;
   }
-  double get_aspect() const { return aspect_; }
   // The fields of view the window really shows, in degrees: across its width and height.
   double horizontal_fov() const;
   double vertical_fov() const;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/platform/application.h"
+#include "engine/scene/design_area.h"
 #include "engine/ui/utf8.h"
 #include "quillorn/helper.h"
 #include "quillorn/screens/input_name_screen.h"
@@ -26,7 +27,7 @@ struct RecordBlock {
 };
 constexpr double LEFT_COLUMN_END = 0.1 - 0.05;
 // Just inside the design area's right edge.
-constexpr double RIGHT_COLUMN_END = engine::Application::DESIGN_ASPECT - 0.05;
+constexpr double RIGHT_COLUMN_END = engine::DESIGN_ASPECT - 0.05;
 const std::array<RecordBlock, RankingScreen::BLOCK_COUNT> BLOCKS = {{
     {"_0_0", ABOVE_GROUND_WITH_HINTS, -1.2, -0.07, LEFT_COLUMN_END},
     {"_1_0", UNDERGROUND_WITH_HINTS, 0.1, -0.07, RIGHT_COLUMN_END},

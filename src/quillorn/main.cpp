@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "quillorn/actions.h"
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
 #include "quillorn/map_creator.h"
@@ -25,22 +26,13 @@ Main::Main(engine::WindowMode mode)
   _create_lights();
   _create_panels();
   _initialize_variables();
-  // A game controller plays as the keys do; the name entry still wants a keyboard.
-  using enum engine::GamepadControl;
-  set_gamepad_bindings({{dpad_up, "arrow_up"},
-                        {dpad_down, "arrow_down"},
-                        {dpad_left, "arrow_left"},
-                        {dpad_right, "arrow_right"},
-                        {a, "enter"},
-                        {start, "enter"},
-                        {back, "g"},
-                        {x, "r"},
-                        {y, "v"}});
-  // Escape quits from every scene, at once and without saving.
+  // Keys and a controller's controls both stand for the game's actions, as the player bound
+  // them.
+  set_action_bindings(bindings_with(_preferences.bindings));
+  // Escape quits from every scene, at once and without saving: a key no binding can take.
   _handlers.accept("escape", [this] { request_exit(0); });
   // Fullscreen on and off at any moment, in every scene.
-  _handlers.accept("f11", [this] { toggle_fullscreen(); });
-  _handlers.accept("alt-enter", [this] { toggle_fullscreen(); });
+  _handlers.accept(action::FULLSCREEN, [this] { toggle_fullscreen(); });
   _placement_kept = get_window_placement();
   _handlers.accept("window-placement", [this] { _on_window_placement(); });
   _handlers.add_task("update", [this] { return _update(); });

@@ -1,6 +1,7 @@
 // The scene flow: each scene's entry operation, called once by the frame task when the scene
 // becomes current, and the callbacks it hands to screens and keys. A callback never enters a
 // scene itself: it hides what it showed, plays a sound and requests the next scene.
+#include "quillorn/actions.h"
 #include "quillorn/helper.h"
 #include "quillorn/main.h"
 #include "quillorn/texts.h"
@@ -176,12 +177,12 @@ void Main::_display_overview() {
   // Daylight, also over an underground maze.
   _set_lights(false);
   _set_overhead_camera();
-  _handlers.accept("enter", [this] { _on_overview_closed(); });
+  _handlers.accept(action::CONFIRM, [this] { _on_overview_closed(); });
   _handlers.accept("mouse1", [this] { _on_overview_closed(); });
 }
 
 void Main::_on_overview_closed() {
-  _handlers.ignore("enter");
+  _handlers.ignore(action::CONFIRM);
   _handlers.ignore("mouse1");
   _press_enter_label->hide();
   // No sound here: the next scene plays one.

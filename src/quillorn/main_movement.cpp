@@ -1,22 +1,29 @@
 #include <cmath>
 
+#include "quillorn/actions.h"
 #include "quillorn/helper.h"
 #include "quillorn/main.h"
 
 namespace quillorn {
 
+namespace {
+
+// What the maze listens for while a game is played.
+constexpr const char* MAZE_ACTIONS[] = {action::STEP_FORWARD, action::STEP_BACK, action::TURN_LEFT,
+                                        action::TURN_RIGHT, action::GIVE_UP};
+
+}  // namespace
+
 void Main::_accept_key_events() {
-  _handlers.accept("arrow_up", [this] { _on_arrow_up_pressed(); });
-  _handlers.accept("arrow_down", [this] { _on_arrow_down_pressed(); });
-  _handlers.accept("arrow_left", [this] { _on_arrow_left_pressed(); });
-  _handlers.accept("arrow_right", [this] { _on_arrow_right_pressed(); });
-  _handlers.accept("g", [this] { _give_up(); });
+  _handlers.accept(action::STEP_FORWARD, [this] { _on_arrow_up_pressed(); });
+  _handlers.accept(action::STEP_BACK, [this] { _on_arrow_down_pressed(); });
+  _handlers.accept(action::TURN_LEFT, [this] { _on_arrow_left_pressed(); });
+  _handlers.accept(action::TURN_RIGHT, [this] { _on_arrow_right_pressed(); });
+  _handlers.accept(action::GIVE_UP, [this] { _give_up(); });
 }
 
 void Main::_ignore_key_events() {
-  for (const char* event : {"arrow_up", "arrow_down", "arrow_left", "arrow_right", "g"}) {
-    _handlers.ignore(event);
-  }
+  for (const char* event : MAZE_ACTIONS) _handlers.ignore(event);
 }
 
 void Main::_on_arrow_up_pressed() {

@@ -1,7 +1,10 @@
 #include "quillorn/preferences.h"
 
+#include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/files/bounded_read.h"
 
@@ -62,6 +65,74 @@ Json write_display(const engine::WindowPlacement& placement) {
   return display;
 }
 
+// More inputs than any action needs: a longer list is no list the game wrote.
+constexpr std::size_t MAX_INPUTS_PER_ACTION = 8;
+
+// The inputs a list names, each once, in its order; none when the list is not a non-empty,
+// short array of names that `read` knows.
+template <typename Input, typename Read>
+std::optional<std::vector<Input>> read_inputs(const Json& list, Read read) {
+  if (!list.is_array() || list.empty() || list.size() > MAX_INPUTS_PER_ACTION) return std::nullopt;
+  std::vector<Input> inputs;
+  for (const Json& item : list) {
+    if (!item.is_string()) return std::nullopt;
+    const std::optional<Input> input = read(item.get_ref<const std::string&>());
+    if (!input) return std::nullopt;
+    if (std::find(inputs.begin(), inputs.end(), *input) == inputs.end()) inputs.push_back(*input);
+  }
+  return inputs;
+}
+
+// Each action's list is read on its own: one the game cannot read keeps its defaults, and the
+// others their changes.
+template <typename Input, typename Read>
+std::map<std::string, std::vector<Input>> read_changes(const Json& bindings, const char* key,
+                                                       Read read) {
+  std::map<std::string, std::vector<Input>> changes;
+  const auto table = bindings.find(key);
+  if (table == bindings.end() || !table->is_object()) return changes;
+  for (const auto& [action, list] : table->items()) {
+    if (!is_action(action)) continue;
+    if (auto inputs = read_inputs<Input>(list, read)) changes[action] = std::move(*inputs);
+  }
+  return changes;
+}
+
+BindingChanges read_bindings(const Json& bindings) {
+  BindingChanges changes;
+  if (!bindings.is_object()) return changes;
+  changes.keys = read_changes<std::string>(
+      bindings, "keys", [](const std::string& name) -> std::optional<std::string> {
+        if (!is_bindable_key(name)) return std::nullopt;
+        return name;
+      });
+  changes.buttons = read_changes<engine::GamepadControl>(
+      bindings, "pad", [](const std::string& name) { return engine::control_named(name); });
+  return changes;
+}
+
+// The changes in the table's order, which the player is shown.
+Json write_bindings(const BindingChanges& changes) {
+  Json keys = Json::object();
+  Json pad = Json::object();
+  for (const ActionDefault& entry : action_defaults()) {
+    if (const auto it = changes.keys.find(entry.action); it != changes.keys.end()) {
+      keys[entry.action] = it->second;
+    }
+    if (const auto it = changes.buttons.find(entry.action); it != changes.buttons.end()) {
+      Json names = Json::array();
+      for (const engine::GamepadControl control : it->second) {
+        names.push_back(std::string(engine::control_name(control)));
+      }
+      pad[entry.action] = std::move(names);
+    }
+  }
+  Json bindings = Json::object();
+  if (!keys.empty()) bindings["keys"] = std::move(keys);
+  if (!pad.empty()) bindings["pad"] = std::move(pad);
+  return bindings;
+}
+
 std::optional<Preferences> try_parse(std::string_view text) {
   // Nested deeper than the record reads: dropped as it is read, so no deep tree is built.
   const Json::parser_callback_t shallow = [](int depth, Json::parse_event_t event, Json&) {
@@ -75,6 +146,10 @@ std::optional<Preferences> try_parse(std::string_view text) {
     preferences.display = read_display(*it);
   }
   document.erase("display");
+  if (const auto it = document.find("bindings"); it != document.end()) {
+    preferences.bindings = read_bindings(*it);
+  }
+  document.erase("bindings");
   preferences.others = std::move(document);
   return preferences;
 }
@@ -90,8 +165,11 @@ Preferences parse_preferences(std::string_view text, bool* readable) {
 std::string serialize_preferences(const Preferences& preferences) {
   Json document = Json::object();
   document["display"] = write_display(preferences.display);
+  if (Json bindings = write_bindings(preferences.bindings); !bindings.empty()) {
+    document["bindings"] = std::move(bindings);
+  }
   for (const auto& [key, value] : preferences.others.items()) {
-    if (key != "display") document[key] = value;
+    if (key != "display" && key != "bindings") document[key] = value;
   }
   // Text the player may have put there that is no valid UTF-8 is written as the substitute
   // sign rather than refused.

@@ -29,13 +29,6 @@ SDL_Event axis(Uint8 which, Sint16 value, SDL_JoystickID pad = 0) {
 class GamepadNames : public ::testing::Test {
  protected:
   Gamepads pads;
-  GamepadNames() {
-    pads.set_bindings({{GamepadControl::dpad_up, "arrow_up"},
-                       {GamepadControl::dpad_down, "arrow_down"},
-                       {GamepadControl::dpad_left, "arrow_left"},
-                       {GamepadControl::dpad_right, "arrow_right"},
-                       {GamepadControl::a, "enter"}});
-  }
   std::vector<std::string> take(const SDL_Event& event, double now) {
     std::vector<std::string> names;
     EXPECT_TRUE(pads.take(event, now, names));
@@ -49,10 +42,12 @@ class GamepadNames : public ::testing::Test {
   using Names = std::vector<std::string>;
 };
 
-TEST_F(GamepadNames, ButtonsGiveTheirBoundNamesAndUnboundOnesNothing) {
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_A, true), 0), Names{"enter"});
+TEST_F(GamepadNames, ButtonsGiveTheirOwnNamesAndOthersNothing) {
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_A, true), 0), Names{"pad-a"});
   EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_A, false), 0.1), Names{});
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_B, true), 0.2), Names{});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_START, true), 0.2), Names{"pad-start"});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_GUIDE, true), 0.3), Names{})
+      << "not a control the game offers";
   EXPECT_EQ(repeat(5.0), Names{}) << "buttons do not repeat";
   SDL_Event other{};
   other.type = SDL_KEYDOWN;
@@ -61,14 +56,14 @@ TEST_F(GamepadNames, ButtonsGiveTheirBoundNamesAndUnboundOnesNothing) {
 }
 
 TEST_F(GamepadNames, AHeldDirectionRepeatsAsAKeyDoes) {
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true), 10.0), Names{"arrow_up"});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true), 10.0), Names{"pad-dpad_up"});
   EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY - 0.01), Names{});
-  EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY), Names{"arrow_up-repeat"});
+  EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY), Names{"pad-dpad_up-repeat"});
   EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY + 0.01), Names{});
   EXPECT_EQ(repeat(10.0 + Gamepads::REPEAT_DELAY + Gamepads::REPEAT_INTERVAL),
-            Names{"arrow_up-repeat"});
+            Names{"pad-dpad_up-repeat"});
   // A slow frame gives one repeat, not a burst.
-  EXPECT_EQ(repeat(20.0), Names{"arrow_up-repeat"});
+  EXPECT_EQ(repeat(20.0), Names{"pad-dpad_up-repeat"});
   EXPECT_EQ(repeat(20.01), Names{});
   EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, false), 20.02), Names{});
   EXPECT_EQ(repeat(30.0), Names{});
@@ -78,38 +73,38 @@ TEST_F(GamepadNames, TheStickCountsOncePerPushPastItsDeadZone) {
   const Uint8 x = SDL_CONTROLLER_AXIS_LEFTX;
   const Uint8 y = SDL_CONTROLLER_AXIS_LEFTY;
   EXPECT_EQ(take(axis(x, 12'000), 0), Names{}) << "inside the dead zone";
-  EXPECT_EQ(take(axis(x, 20'000), 0.1), Names{"arrow_right"});
+  EXPECT_EQ(take(axis(x, 20'000), 0.1), Names{"pad-dpad_right"});
   EXPECT_EQ(take(axis(x, 32'767), 0.2), Names{}) << "further out: the same push";
   EXPECT_EQ(take(axis(x, 12'000), 0.3), Names{}) << "coming back, not yet let go";
-  EXPECT_EQ(repeat(0.1 + Gamepads::REPEAT_DELAY), Names{"arrow_right-repeat"});
+  EXPECT_EQ(repeat(0.1 + Gamepads::REPEAT_DELAY), Names{"pad-dpad_right-repeat"});
   EXPECT_EQ(take(axis(x, 3'000), 0.6), Names{}) << "let go";
   EXPECT_EQ(repeat(5.0), Names{});
-  EXPECT_EQ(take(axis(x, -20'000), 5.1), Names{"arrow_left"});
-  EXPECT_EQ(take(axis(x, 20'000), 5.2), Names{"arrow_right"}) << "straight across";
+  EXPECT_EQ(take(axis(x, -20'000), 5.1), Names{"pad-dpad_left"});
+  EXPECT_EQ(take(axis(x, 20'000), 5.2), Names{"pad-dpad_right"}) << "straight across";
   EXPECT_EQ(take(axis(x, 0), 5.3), Names{});
   // Up is toward the negative end of SDL's y axis.
-  EXPECT_EQ(take(axis(y, -30'000), 6.0), Names{"arrow_up"});
-  EXPECT_EQ(take(axis(y, 30'000), 6.1), Names{"arrow_down"});
+  EXPECT_EQ(take(axis(y, -30'000), 6.0), Names{"pad-dpad_up"});
+  EXPECT_EQ(take(axis(y, 30'000), 6.1), Names{"pad-dpad_down"});
   EXPECT_EQ(take(axis(SDL_CONTROLLER_AXIS_RIGHTX, 30'000), 6.2), Names{}) << "the right stick";
 }
 
 TEST_F(GamepadNames, EachControllerAndEachSourceHoldsItsOwnDirections) {
   const Uint8 x = SDL_CONTROLLER_AXIS_LEFTX;
   const double due = Gamepads::REPEAT_DELAY;
-  EXPECT_EQ(take(axis(x, 30'000, 1), 0.0), Names{"arrow_right"});
+  EXPECT_EQ(take(axis(x, 30'000, 1), 0.0), Names{"pad-dpad_right"});
   // A tap on the second pad's D-pad, and on the first pad's own D-pad, in the same direction.
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 2), 0.1), Names{"arrow_right"});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 2), 0.1), Names{"pad-dpad_right"});
   EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, 2), 0.15), Names{});
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 1), 0.2), Names{"arrow_right"});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 1), 0.2), Names{"pad-dpad_right"});
   EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, 1), 0.25), Names{});
-  EXPECT_EQ(repeat(due), Names{"arrow_right-repeat"}) << "the first pad's stick still repeats";
+  EXPECT_EQ(repeat(due), Names{"pad-dpad_right-repeat"}) << "the first pad's stick still repeats";
   // The second pad unplugged lets go of its own directions only.
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true, 2), 1.0), Names{"arrow_up"});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true, 2), 1.0), Names{"pad-dpad_up"});
   SDL_Event removed{};
   removed.type = SDL_CONTROLLERDEVICEREMOVED;
   removed.cdevice.which = 2;
   EXPECT_EQ(take(removed, 1.1), Names{});
-  EXPECT_EQ(repeat(5.0), Names{"arrow_right-repeat"});
+  EXPECT_EQ(repeat(5.0), Names{"pad-dpad_right-repeat"});
   EXPECT_EQ(take(axis(x, 0, 1), 5.1), Names{});
   EXPECT_EQ(repeat(10.0), Names{});
 }

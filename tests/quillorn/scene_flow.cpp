@@ -64,8 +64,8 @@ class Flow : public ::testing::Test {
     return app->messenger().is_accepting(app.get(), event);
   }
   bool play_keys_registered() const {
-    return accepting("arrow_up") || accepting("arrow_down") || accepting("arrow_left") ||
-           accepting("arrow_right") || accepting("g");
+    return accepting("step_forward") || accepting("step_back") || accepting("turn_left") ||
+           accepting("turn_right") || accepting("give_up");
   }
   std::string credit_corner() const {
     return MainProbe::credit_panel(*app).get_parent().get_name();
@@ -126,7 +126,7 @@ TEST_F(Flow, AGameThatRanksFromTheTitleBackToTheTitle) {
   EXPECT_EQ(credit_corner(), "a2d_bottom_left");
   EXPECT_EQ(MainProbe::credit_panel(*app).title_label().get_text(), "BGM: 『がんばろうのテーマ』");
   EXPECT_FALSE(MainProbe::title_screen(*app).is_stashed());
-  EXPECT_TRUE(accepting("enter") && accepting("mouse1"));
+  EXPECT_TRUE(accepting("confirm") && accepting("mouse1"));
   EXPECT_FALSE(std::filesystem::exists("config.json.tmp"));
 
   // MENU, after the title's click (a callback's request is entered by the same frame's
@@ -136,7 +136,7 @@ TEST_F(Flow, AGameThatRanksFromTheTitleBackToTheTitle) {
   EXPECT_TRUE(MainProbe::title_screen(*app).is_stashed());
   ASSERT_EQ(scene(), GameScene::MENU);
   EXPECT_FALSE(MainProbe::menu_screen(*app).is_stashed());
-  EXPECT_TRUE(accepting("r") && accepting("v") && accepting("enter"));
+  EXPECT_TRUE(accepting("show_ranking") && accepting("show_version") && accepting("confirm"));
   EXPECT_FALSE(accepting("mouse1"));
   EXPECT_EQ(status(SoundScene::BGM_TITLE), Status::playing);
 
@@ -170,7 +170,7 @@ TEST_F(Flow, AGameThatRanksFromTheTitleBackToTheTitle) {
   EXPECT_FALSE(MainProbe::credit_panel(*app).is_stashed());
   EXPECT_EQ(MainProbe::credit_panel(*app).title_label().get_text(), "BGM: 『Clav Dungeon』");
   EXPECT_EQ(played(), std::vector{SoundScene::BGM_ABOVE_GROUND});
-  EXPECT_TRUE(accepting("arrow_up") && accepting("g"));
+  EXPECT_TRUE(accepting("step_forward") && accepting("give_up"));
 
   // FINISHED, on the frame after the arrival was seen.
   step_into_goal();
@@ -205,7 +205,7 @@ TEST_F(Flow, AGameThatRanksFromTheTitleBackToTheTitle) {
   EXPECT_FALSE(MainProbe::press_enter_label(*app)->is_hidden());
   EXPECT_EQ(MainProbe::press_enter_label(*app)->get_parent().get_name(), "a2d_bottom_center");
   EXPECT_EQ(app->camera().get_parent(), app->render());
-  EXPECT_TRUE(accepting("enter") && accepting("mouse1"));
+  EXPECT_TRUE(accepting("confirm") && accepting("mouse1"));
 
   // INPUT_NAME: the time ranks (the list was empty); no sound of its own from the overview.
   press("mouse1");
@@ -213,7 +213,7 @@ TEST_F(Flow, AGameThatRanksFromTheTitleBackToTheTitle) {
   ASSERT_EQ(scene(), GameScene::INPUT_NAME);
   EXPECT_EQ(played(), std::vector{SoundScene::SE_RANK_IN});
   EXPECT_FALSE(MainProbe::input_name_screen(*app).is_stashed());
-  EXPECT_FALSE(accepting("enter") || accepting("mouse1"));
+  EXPECT_FALSE(accepting("confirm") || accepting("mouse1"));
   app->post_text("Ann");
   press("enter");
   EXPECT_EQ(played(), std::vector{SoundScene::SE_TRANSITION});
@@ -360,7 +360,7 @@ TEST_F(Flow, MenuSideTripsToTheRankingAndTheVersion) {
   EXPECT_EQ(credit_corner(), "a2d_top_right");
   EXPECT_TRUE(MainProbe::menu_screen(*app).is_stashed());
   EXPECT_FALSE(MainProbe::ranking_screen(*app).is_stashed());
-  EXPECT_FALSE(accepting("r") || accepting("v"));
+  EXPECT_FALSE(accepting("show_ranking") || accepting("show_version"));
   played();
   press("mouse1");  // leaving the ranking opened from the menu plays the transition
   EXPECT_EQ(played(), std::vector{SoundScene::SE_TRANSITION});

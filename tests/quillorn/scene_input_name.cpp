@@ -124,18 +124,28 @@ TEST_F(InputName, TheEntryRefusesWhatWouldNotFitAndEditsAtTheCursor) {
   EXPECT_EQ(screen.entry_box().get(), "bc");
 }
 
-TEST_F(InputName, LeftWhileAControllerTypesItGetsItsUsualKeysBack) {
-  const engine::GamepadBindings usual = app.gamepad_bindings();
+TEST_F(InputName, AControllerTypesOnTheOnScreenKeyboardUntilTheScreenGoes) {
   show();
   press("gamepad-in-use");
   ASSERT_TRUE(screen.is_pad_keyboard_shown());
-  EXPECT_NE(app.gamepad_bindings(), usual);
+  press("pad-dpad_right");
+  press("pad-a");
+  press("pad-dpad_right-repeat");
+  press("pad-a");
+  EXPECT_EQ(screen.entry_box().get(), "BC");
+  press("pad-b");
+  EXPECT_EQ(screen.entry_box().get(), "B");
+  press("pad-start");
+  EXPECT_EQ(names, std::vector<std::string>{"B"}) << "Start accepts as Enter does";
   // Left without a name (the game quits from here), through any handle on the screen.
+  show();
+  press("gamepad-in-use");
   engine::NodePath(screen).stash();
   EXPECT_FALSE(screen.is_pad_keyboard_shown());
-  EXPECT_EQ(app.gamepad_bindings(), usual);
+  press("pad-a");
   press("gamepad-in-use");
   EXPECT_FALSE(screen.is_pad_keyboard_shown()) << "a hidden screen follows no controller";
+  EXPECT_EQ(screen.entry_box().get(), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/platform/application.h"
 #include "quillorn/screens/menu_screen.h"
 #include "quillorn/sound_scene.h"
+#include "support/game_font_app.h"
 
 namespace quillorn {
 namespace {
@@ -59,7 +60,7 @@ class Menu : public ::testing::Test {
       {"above_ground", "underground"},
       {"with_hints", "without_hints"}};
 
-  engine::Application app{engine::WindowMode::headless};
+  testing_support::GameFontApp app{engine::WindowMode::headless};
   Config config = [] {
     Config stored = Config::fallback();
     stored.map_size = MapSize::MEDIUM;

@@ -7,6 +7,7 @@
 #include "engine/platform/application.h"
 #include "quillorn/screens/ranking_screen.h"
 #include "quillorn/sound_scene.h"
+#include "support/game_font_app.h"
 
 namespace quillorn {
 namespace {
@@ -97,7 +98,7 @@ class Ranking : public ::testing::Test {
            app.loader().load_texture("images/selected_" + std::string(names[size]) + ".png").get();
   }
 
-  engine::Application app{engine::WindowMode::headless};
+  testing_support::GameFontApp app{engine::WindowMode::headless};
   Config config = Config::fallback();
   RankingScreen screen{
       app, config,

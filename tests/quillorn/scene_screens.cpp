@@ -18,7 +18,7 @@ namespace quillorn {
 namespace {
 
 TEST(MessageScreens, EnterAndClicksReachTheCallbackOnlyWhileShown) {
-  engine::Application app(engine::WindowMode::headless);
+  testing_support::GameFontApp app(engine::WindowMode::headless);
   TitleScreen title(app);
   FinishedScreen finished(app);
   GiveUpScreen give_up(app);
@@ -60,7 +60,7 @@ TEST(MessageScreens, EnterAndClicksReachTheCallbackOnlyWhileShown) {
 }
 
 TEST(MessageScreens, TheGoalScreenSaysTheTimeTaken) {
-  engine::Application app(engine::WindowMode::headless);
+  testing_support::GameFontApp app(engine::WindowMode::headless);
   FinishedScreen finished(app);
   for (const auto& [seconds, sentence] : std::vector<std::pair<double, std::string>>{
            {83.5, "攻略タイムは\u300001'23\"50\u3000でした"},
@@ -115,7 +115,7 @@ TEST(Confetti, ClearOfEveryTextOverThem) {
 }
 
 TEST(CreditPanelText, EachSoundSceneNamesItsPieceAndOpensItsSite) {
-  engine::Application app(engine::WindowMode::headless);
+  testing_support::GameFontApp app(engine::WindowMode::headless);
   std::vector<std::string> opened;
   app.set_url_opener([&](const std::string& url) { opened.push_back(url); });
   CreditPanel panel(app);

@@ -7,6 +7,7 @@
 
 #include "engine/platform/application.h"
 #include "quillorn/screens/version_screen.h"
+#include "support/game_font_app.h"
 #include "support/temp_dir.h"
 
 namespace quillorn {
@@ -70,7 +71,7 @@ class Version : public ::testing::Test {
 
   TempDir dir;
   WorkingDirectory cwd{dir.path()};
-  engine::Application app{engine::WindowMode::headless};
+  testing_support::GameFontApp app{engine::WindowMode::headless};
   std::unique_ptr<VersionScreen> made;
   int clicks = 0;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "quillorn/preferences.h"
 #include "support/odd_files.h"
@@ -67,6 +69,75 @@ TEST(PreferencesFile, EachMemberThatCannotBeReadTakesItsDefault) {
   }
 }
 
+TEST(PreferencesFile, TheBindingsThePlayerChangedAreKeptAndNothingElse) {
+  Preferences preferences;
+  EXPECT_EQ(serialize_preferences(preferences).find("bindings"), std::string::npos)
+      << "the defaults are not written: a later version's defaults reach the player";
+  preferences.bindings.keys[action::TURN_LEFT] = {"q", "arrow_left"};
+  preferences.bindings.keys[action::STEP_FORWARD] = {"i"};
+  preferences.bindings.buttons[action::CONFIRM] = {engine::GamepadControl::b};
+  const std::string text = serialize_preferences(preferences);
+  EXPECT_NE(text.find(R"(  "bindings": {
+    "keys": {
+      "step_forward": [
+        "i"
+      ],
+      "turn_left": [
+        "q",
+        "arrow_left"
+      ]
+    },
+    "pad": {
+      "confirm": [
+        "b"
+      ]
+    }
+  })"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(parse_preferences(text), preferences);
+}
+
+TEST(PreferencesFile, EachBindingThatCannotBeReadKeepsItsDefault) {
+  using Keys = std::vector<std::string>;
+  struct Case {
+    const char* keys;
+    std::map<std::string, Keys> expected;
+  };
+  const Case cases[] = {
+      {R"({"give_up": ["q"], "turn_left": ["j", "j", "arrow_left"]})",
+       {{"give_up", {"q"}}, {"turn_left", {"j", "arrow_left"}}}},
+      {R"({"jump": ["q"]})", {}},          // no such action
+      {R"({"give_up": "q"})", {}},         // not a list
+      {R"({"give_up": []})", {}},          // a list of nothing binds nothing
+      {R"({"give_up": ["q", 7]})", {}},    // not all names
+      {R"({"give_up": ["escape"]})", {}},  // always quits
+      {R"({"give_up": ["shift-escape"]})", {}},
+      {R"({"give_up": ["Q"]})", {}},  // no key is named so
+      {R"({"give_up": ["q-repeat"]})", {}},
+      {R"({"give_up": ["q", "w", "e", "r", "t", "y", "u", "i", "o"]})", {}},  // too many
+      {R"({"give_up": ["alt-q"], "confirm": [null]})", {{"give_up", {"alt-q"}}}},
+      {R"(["q"])", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    bool readable = false;
+    const Preferences read =
+        parse_preferences(std::string(R"({"bindings": {"keys": )") + c.keys + "}}", &readable);
+    EXPECT_TRUE(readable);
+    EXPECT_EQ(read.bindings.keys, c.expected);
+    EXPECT_TRUE(read.bindings.buttons.empty());
+  }
+  const Preferences pad = parse_preferences(
+      R"({"bindings": {"pad": {"confirm": ["b", "start"], "give_up": ["guide"],
+          "jump": ["a"], "show_ranking": ["A"]}, "keys": 3}})");
+  EXPECT_EQ(pad.bindings.buttons,
+            (std::map<std::string, std::vector<engine::GamepadControl>>{
+                {"confirm", {engine::GamepadControl::b, engine::GamepadControl::start}}}));
+  EXPECT_TRUE(pad.bindings.keys.empty());
+  EXPECT_EQ(parse_preferences(R"({"bindings": "none"})").bindings, BindingChanges());
+}
+
 TEST(PreferencesFile, WhatALaterVersionKeptThereIsWrittenBack) {
   const std::string text = R"({"language": "en", "display": {"width": 900, "height": 700},
     "bindings": {"keys": {"step_forward": ["w", "arrow_up"]}}, "deep": [[[[1]]]]})";
@@ -74,7 +145,7 @@ TEST(PreferencesFile, WhatALaterVersionKeptThereIsWrittenBack) {
   read.display.fullscreen = true;
   const Preferences again = parse_preferences(serialize_preferences(read));
   EXPECT_EQ(again.others.at("language"), "en");
-  EXPECT_EQ(again.others.at("bindings").at("keys").at("step_forward").at(1), "arrow_up");
+  EXPECT_EQ(again.bindings.keys.at("step_forward"), (std::vector<std::string>{"w", "arrow_up"}));
   EXPECT_EQ(again.others.at("deep").dump(), "[[[[1]]]]");
   EXPECT_EQ(again.display.width, 900);
   EXPECT_TRUE(again.display.fullscreen);

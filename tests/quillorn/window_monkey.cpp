@@ -44,19 +44,19 @@ using Names = std::set<std::string>;
 // Escape, which the application keeps for the whole run.
 const std::map<GameScene, Names>& scene_handlers() {
   static const std::map<GameScene, Names> table = {
-      {GameScene::TITLE, {"enter", "mouse1"}},
+      {GameScene::TITLE, {"confirm", "mouse1"}},
       {GameScene::MENU,
-       {"arrow_up", "arrow_down", "arrow_left", "arrow_left-repeat", "arrow_right",
-        "arrow_right-repeat", "r", "v", "enter"}},
-      {GameScene::RANKING_FROM_MENU, {"arrow_left", "arrow_right", "enter", "mouse1"}},
-      {GameScene::VERSION, {"enter", "mouse1"}},
+       {"menu_up", "menu_down", "menu_left", "menu_left-repeat", "menu_right", "menu_right-repeat",
+        "show_ranking", "show_version", "confirm"}},
+      {GameScene::RANKING_FROM_MENU, {"menu_left", "menu_right", "confirm", "mouse1"}},
+      {GameScene::VERSION, {"confirm", "mouse1"}},
       {GameScene::CREATING_MAP, {}},
-      {GameScene::PLAYING, {"arrow_up", "arrow_down", "arrow_left", "arrow_right", "g"}},
-      {GameScene::FINISHED, {"enter", "mouse1"}},
-      {GameScene::GIVE_UP, {"enter", "mouse1"}},
-      {GameScene::OVERVIEW, {"enter", "mouse1"}},
+      {GameScene::PLAYING, {"step_forward", "step_back", "turn_left", "turn_right", "give_up"}},
+      {GameScene::FINISHED, {"confirm", "mouse1"}},
+      {GameScene::GIVE_UP, {"confirm", "mouse1"}},
+      {GameScene::OVERVIEW, {"confirm", "mouse1"}},
       {GameScene::INPUT_NAME, {}},
-      {GameScene::RANKING, {"arrow_left", "arrow_right", "enter", "mouse1"}},
+      {GameScene::RANKING, {"menu_left", "menu_right", "confirm", "mouse1"}},
   };
   return table;
 }
@@ -116,10 +116,10 @@ class MonkeyRun {
   }
   SDL_Keycode any_key() {
     static const SDL_Keycode keys[] = {
-        SDLK_UP,    SDLK_DOWN,   SDLK_LEFT,   SDLK_RIGHT,     SDLK_UP,       SDLK_LEFT,
-        SDLK_RIGHT, SDLK_RETURN, SDLK_g,      SDLK_r,         SDLK_v,        SDLK_a,
-        SDLK_SPACE, SDLK_TAB,    SDLK_HOME,   SDLK_BACKSPACE, SDLK_KP_ENTER, SDLK_LSHIFT,
-        SDLK_1,     SDLK_F1,     SDLK_DELETE, SDLK_F11};
+        SDLK_UP,     SDLK_DOWN,      SDLK_LEFT,     SDLK_RIGHT,  SDLK_UP, SDLK_LEFT,  SDLK_RIGHT,
+        SDLK_RETURN, SDLK_g,         SDLK_r,        SDLK_v,      SDLK_a,  SDLK_SPACE, SDLK_TAB,
+        SDLK_HOME,   SDLK_BACKSPACE, SDLK_KP_ENTER, SDLK_LSHIFT, SDLK_1,  SDLK_F1,    SDLK_DELETE,
+        SDLK_F11,    SDLK_w,         SDLK_s,        SDLK_d};
     return keys[below(std::size(keys))];
   }
   std::string any_text() {
@@ -269,13 +269,13 @@ class MonkeyRun {
 
     // The application's handlers: exactly the scene's, fewer while a callback leads away.
     Names want = scene_handlers().at(scene);
-    want.insert({"escape", "f11", "alt-enter", "window-placement"});
+    want.insert({"escape", "fullscreen", "window-placement"});
     const auto registered = app.messenger().events_of(&app);
     const Names have(registered.begin(), registered.end());
     if (have.size() != registered.size()) return fail("a handler registered twice in " + name);
     const bool fits =
         settled ? have == want : std::includes(want.begin(), want.end(), have.begin(), have.end());
-    if (!fits || !have.count("escape") || !have.count("f11")) {
+    if (!fits || !have.count("escape") || !have.count("fullscreen")) {
       std::string list;
       for (const std::string& event : registered) list += " " + event;
       return fail("the application's handlers in " + name + " are" + list);

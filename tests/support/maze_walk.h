@@ -34,12 +34,19 @@ inline void press_and_play(quillorn::Main& app, SDL_Keycode key,
   }
 }
 
+// The keys a walk steps and turns with.
+struct WalkKeys {
+  SDL_Keycode forward = SDLK_UP;
+  SDL_Keycode left = SDLK_LEFT;
+  SDL_Keycode right = SDLK_RIGHT;
+};
+
 // Walks the current maze toward the goal, from the start or from where the player stands on
 // the way, with real key presses through SDL's queue, turning the shorter way before each
 // step, for at most `cells` steps (all the way by default); `after_frame` as press_and_play's.
 // Call with ASSERT_NO_FATAL_FAILURE.
 inline void walk_to_goal(quillorn::Main& app, std::size_t cells = SIZE_MAX,
-                         const std::function<void()>& after_frame = {}) {
+                         const std::function<void()>& after_frame = {}, WalkKeys keys = {}) {
   using quillorn::MainProbe;
   const auto path = path_to_goal(MainProbe::map(app));
   quillorn::Player& player = MainProbe::player(app);
@@ -51,10 +58,10 @@ inline void walk_to_goal(quillorn::Main& app, std::size_t cells = SIZE_MAX,
     while (!(quillorn::direction_vector(player.direction) == want)) {
       const quillorn::Direction before = player.direction;
       const LVector2i right = quillorn::direction_vector(quillorn::turn(player.direction, 1));
-      act(right == want ? SDLK_RIGHT : SDLK_LEFT);
+      act(right == want ? keys.right : keys.left);
       ASSERT_NE(player.direction, before) << "a turn key did nothing";
     }
-    act(SDLK_UP);
+    act(keys.forward);
     ASSERT_EQ(player.position, path[i]);
   }
 }

@@ -20,6 +20,7 @@
 
 #include "engine/assets/loader.h"
 #include "engine/audio/audio.h"
+#include "engine/events/action_bindings.h"
 #include "engine/events/clock_object.h"
 #include "engine/events/input_queue.h"
 #include "engine/events/messenger.h"
@@ -200,13 +201,14 @@ class Application {
   Messenger& messenger() { return messenger_; }
   // Gives the mouse to the active 2D widget under the pointer.
   MouseWatcher& mouse_watcher() { return mouse_watcher_; }
-  // The event names game controllers give (none bound until this is called); a window's
-  // controllers are taken from the moment they are plugged in.
-  void set_gamepad_bindings(GamepadBindings bindings);
-  const GamepadBindings& gamepad_bindings() const { return gamepad_bindings_; }
+  // The actions keys and controller controls stand for (none until this is called). Each
+  // input's own event is sent first, then its actions' (see ActionBindings::actions_for); a
+  // window's controllers are taken from the moment they are plugged in.
+  void set_action_bindings(ActionBindings bindings) { action_bindings_ = std::move(bindings); }
+  const ActionBindings& action_bindings() const { return action_bindings_; }
   // Whether the player's last press came from a game controller rather than the keyboard or
   // the mouse. When that changes, "gamepad-in-use" or "keyboard-in-use" is sent, before the
-  // press itself is translated, so a handler may rebind the controller for that very press.
+  // press itself is translated, so a handler may change what listens for that very press.
   bool gamepad_in_use() const { return gamepad_in_use_; }
   ClockObject& clock() { return clock_; }
   // Music plays one sound at a time; effects any number. Windowed runs use the real audio
@@ -286,7 +288,7 @@ class Application {
   TaskManager task_mgr_;
   Messenger messenger_;
   MouseWatcher mouse_watcher_{{layers_.upper2d(), layers_.aspect2d()}};
-  GamepadBindings gamepad_bindings_;
+  ActionBindings action_bindings_;
   // Null without a window.
   std::unique_ptr<Gamepads> gamepads_;
   osg::ref_ptr<osgText::Font> default_font_;

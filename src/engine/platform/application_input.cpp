@@ -20,11 +20,11 @@ void Application::dispatch(const std::string& name) {
     return;
   }
   messenger_.send(name);
-}
-
-void Application::set_gamepad_bindings(GamepadBindings bindings) {
-  gamepad_bindings_ = std::move(bindings);
-  if (gamepads_) gamepads_->set_bindings(gamepad_bindings_);
+  // The input's actions after the input itself: a text entry hears its own keys first.
+  for (const std::string& action : action_bindings_.actions_for(name)) {
+    if (exit_status_) return;
+    messenger_.send(action);
+  }
 }
 
 void Application::dispatch_input() {

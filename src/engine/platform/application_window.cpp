@@ -70,7 +70,6 @@ WindowPlacement fitting_placement(const WindowPlacement& wanted) {
 void Application::open_window(const WindowPlacement& wanted) {
   start_video();
   gamepads_ = std::make_unique<Gamepads>();
-  gamepads_->set_bindings(gamepad_bindings_);
   // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {

@@ -125,17 +125,13 @@ bool Gamepads::take(const SDL_Event& event, double now, std::vector<std::string>
 void Gamepads::repeat(double now, std::vector<std::string>& names) {
   for (Held& held : held_) {
     if (now < held.next) continue;
-    if (const auto it = bindings_.find(held.control); it != bindings_.end()) {
-      names.push_back(it->second + "-repeat");
-    }
+    names.push_back(pad_event_name(held.control) + "-repeat");
     held.next = now + REPEAT_INTERVAL;  // after a slow frame, one repeat and not a burst
   }
 }
 
 void Gamepads::press(Held held, double now, std::vector<std::string>& names) {
-  if (const auto it = bindings_.find(held.control); it != bindings_.end()) {
-    names.push_back(it->second);
-  }
+  names.push_back(pad_event_name(held.control));
   if (is_direction(held.control)) {
     release(held);
     held.next = now + REPEAT_DELAY;

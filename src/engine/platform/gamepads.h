@@ -5,20 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/input_names.h"
+
 union SDL_Event;
 
 namespace engine {
 
-// What a game controller offers, as SDL's game-controller interface names it; the left stick
-// counts as the D-pad.
-enum class GamepadControl { dpad_up, dpad_down, dpad_left, dpad_right, a, b, x, y, back, start };
-
-// The event name each control stands for (a key's, as a rule); controls left out do nothing.
-using GamepadBindings = std::map<GamepadControl, std::string>;
-
 // Game controllers plugged in before or during play, as the engine's event names: a control
-// pressed gives its bound name, and a held direction repeats it with "-repeat" as a held key
-// does. The stick counts once per push past its dead zone and again after coming back.
+// pressed gives its own ("pad-a", see pad_event_name), and a held direction repeats it with
+// "-repeat" as a held key does. The stick counts once per push past its dead zone and again after
+// coming back.
 class Gamepads {
  public:
   // A held direction repeats after REPEAT_DELAY seconds, then every REPEAT_INTERVAL.
@@ -30,7 +26,6 @@ class Gamepads {
   Gamepads(const Gamepads&) = delete;
   Gamepads& operator=(const Gamepads&) = delete;
 
-  void set_bindings(GamepadBindings bindings) { bindings_ = std::move(bindings); }
   // Whether `event` is a controller's button pressed or its left stick pushed past the dead
   // zone: what says the player is holding a controller.
   static bool is_press(const SDL_Event& event);
@@ -56,7 +51,6 @@ class Gamepads {
   void release(const Held& held);
   void stick(int joystick, bool vertical, int value, double now, std::vector<std::string>& names);
 
-  GamepadBindings bindings_;
   struct Opened;
   std::unique_ptr<Opened> opened_;
   std::vector<Held> held_;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/events/input_names.h"
 #include "engine/platform/application.h"
 #include "engine/ui/utf8.h"
 #include "quillorn/texts.h"
@@ -35,13 +36,17 @@ std::vector<std::vector<std::string>> pad_keys() {
 constexpr engine::OnScreenKeyboard::Layout PAD_KEYBOARD{0.13, 0.082, 0.055, 0.07};
 constexpr double PAD_KEYBOARD_Z = 0.51;
 
-// The controller's keys while the on-screen keyboard shows.
-engine::GamepadBindings pad_keyboard_bindings() {
-  using enum engine::GamepadControl;
-  return {{dpad_up, "pad_up"},       {dpad_down, "pad_down"}, {dpad_left, "pad_left"},
-          {dpad_right, "pad_right"}, {a, "pad_type"},         {b, "pad_erase"},
-          {x, "pad_erase"},          {start, "enter"}};
-}
+// The on-screen keyboard's own controls, as a text entry keeps its own editing keys: the
+// D-pad (or stick) moves over the keys, one step per press or repeat.
+struct PadMove {
+  engine::GamepadControl control;
+  int dx;
+  int dy;
+};
+constexpr PadMove PAD_MOVES[] = {{engine::GamepadControl::dpad_up, 0, -1},
+                                 {engine::GamepadControl::dpad_down, 0, 1},
+                                 {engine::GamepadControl::dpad_left, -1, 0},
+                                 {engine::GamepadControl::dpad_right, 1, 0}};
 
 }  // namespace
 
@@ -103,28 +108,33 @@ void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_p
 
 void InputNameScreen::_show_pad_keyboard(bool show) {
   if (show == is_pad_keyboard_shown()) return;
-  static constexpr const char* MOVES[] = {"pad_up", "pad_down", "pad_left", "pad_right"};
+  _pad_keyboard_shown = show;
+  using enum engine::GamepadControl;
+  const std::string type = engine::pad_event_name(a);
+  const std::string erase[] = {engine::pad_event_name(b), engine::pad_event_name(x)};
+  const std::string accept = engine::pad_event_name(start);
   if (!show) {
-    _base.set_gamepad_bindings(*std::exchange(_pad_bindings_saved, std::nullopt));
-    for (const char* move : MOVES) {
-      _pad_handlers.ignore(move);
-      _pad_handlers.ignore(std::string(move) + "-repeat");
+    for (const PadMove& move : PAD_MOVES) {
+      _pad_handlers.ignore(engine::pad_event_name(move.control));
+      _pad_handlers.ignore(engine::pad_event_name(move.control) + "-repeat");
     }
-    _pad_handlers.ignore("pad_type");
-    _pad_handlers.ignore("pad_erase");
+    _pad_handlers.ignore(type);
+    for (const std::string& name : erase) _pad_handlers.ignore(name);
+    _pad_handlers.ignore(accept);
     _pad_keyboard->hide();
     return;
   }
-  _pad_bindings_saved = _base.gamepad_bindings();
-  _base.set_gamepad_bindings(pad_keyboard_bindings());
-  const std::pair<int, int> steps[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-  for (std::size_t i = 0; i < std::size(steps); ++i) {
-    const auto move = [this, step = steps[i]] { _pad_keyboard->move(step.first, step.second); };
-    _pad_handlers.accept(MOVES[i], move);
-    _pad_handlers.accept(std::string(MOVES[i]) + "-repeat", move);
+  for (const PadMove& move : PAD_MOVES) {
+    const auto step = [this, move] { _pad_keyboard->move(move.dx, move.dy); };
+    _pad_handlers.accept(engine::pad_event_name(move.control), step);
+    _pad_handlers.accept(engine::pad_event_name(move.control) + "-repeat", step);
   }
-  _pad_handlers.accept("pad_type", [this] { _type_selected_key(); });
-  _pad_handlers.accept("pad_erase", [this] { _entry_box->erase_before(); });
+  _pad_handlers.accept(type, [this] { _type_selected_key(); });
+  for (const std::string& name : erase) {
+    _pad_handlers.accept(name, [this] { _entry_box->erase_before(); });
+  }
+  // Start accepts as Enter does, with the same check.
+  _pad_handlers.accept(accept, [this] { _accept_entry(); });
   _pad_keyboard->show();
 }
 
@@ -133,11 +143,15 @@ void InputNameScreen::_type_selected_key() {
   if (key == ERASE_KEY) {
     _entry_box->erase_before();
   } else if (key == ACCEPT_KEY) {
-    // The same check as Enter, which also takes the focus back after a refusal.
-    if (_entry_box->has_focus()) _entry_box->accept_entry();
+    _accept_entry();
   } else {
     _entry_box->type(key == SPACE_KEY ? " " : key);
   }
+}
+
+void InputNameScreen::_accept_entry() {
+  // The same check as Enter, which also takes the focus back after a refusal.
+  if (_entry_box->has_focus()) _entry_box->accept_entry();
 }
 
 void InputNameScreen::_on_entered(const std::string& name) {
@@ -148,7 +162,7 @@ void InputNameScreen::_on_entered(const std::string& name) {
     _entry_box->set_focus(true);
     return;
   }
-  // Taking the name stashes the screen, which gives the controller its usual keys back.
+  // Taking the name stashes the screen, which stops listening to the controller.
   _callback(name);
 }
 

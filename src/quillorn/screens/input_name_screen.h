@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/gamepads.h"
 #include "engine/scene/node_path.h"
 #include "engine/ui/on_screen_keyboard.h"
 #include "engine/ui/text_entry.h"
@@ -35,7 +34,7 @@ class InputNameScreen : public ScreenNodePath {
   const engine::TextLabel& info_label() const { return *_info_label; }
   engine::TextEntry& entry_box() const { return *_entry_box; }
   const engine::OnScreenKeyboard& pad_keyboard() const { return *_pad_keyboard; }
-  bool is_pad_keyboard_shown() const { return _pad_bindings_saved.has_value(); }
+  bool is_pad_keyboard_shown() const { return _pad_keyboard_shown; }
 
  private:
   void _place_image();
@@ -43,19 +42,19 @@ class InputNameScreen : public ScreenNodePath {
   void _place_entry_box();
   void _place_pad_keyboard();
   void _on_entered(const std::string& name);
-  // The controller's usual keys back, and no more following of the player's hands.
+  // No more following of the player's hands.
   void _on_stashed() override;
-  // Shows the on-screen keyboard and gives the controller its keys, or hides it and gives
-  // the controller back what it did before.
+  // Shows the on-screen keyboard and listens to the controller's controls, or hides it.
   void _show_pad_keyboard(bool show);
   void _type_selected_key();
+  // Start, or the on-screen keyboard's accept key: as Enter.
+  void _accept_entry();
 
   engine::TextLabel* _info_label = nullptr;
   engine::TextEntry* _entry_box = nullptr;
   engine::OnScreenKeyboard* _pad_keyboard = nullptr;
   std::function<void(const std::string&)> _callback;
-  // The controller's bindings while the on-screen keyboard has them.
-  std::optional<engine::GamepadBindings> _pad_bindings_saved;
+  bool _pad_keyboard_shown = false;
   // Following the player's hands and the on-screen keyboard's keys, under the screen's own key.
   engine::HandlerScope _pad_handlers;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/platform/application.h"
+#include "quillorn/actions.h"
 #include "quillorn/constants.h"
 #include "quillorn/texts.h"
 
@@ -155,19 +156,19 @@ void MenuScreen::unstash(Callback on_start_button_clicked, Callback on_ranking_b
   _version_button->set_command(on_version_button_clicked);
   _accept_key_events();
   // The keys call the same callbacks as the buttons.
-  accept("r", std::move(on_ranking_button_clicked));
-  accept("v", std::move(on_version_button_clicked));
-  accept("enter", std::move(on_start_button_clicked));
+  accept(action::SHOW_RANKING, std::move(on_ranking_button_clicked));
+  accept(action::SHOW_VERSION, std::move(on_version_button_clicked));
+  accept(action::CONFIRM, std::move(on_start_button_clicked));
   engine::NodePath::unstash();
 }
 
 void MenuScreen::_accept_key_events() {
-  accept("arrow_up", [this] { _move_focus(-1); });
-  accept("arrow_down", [this] { _move_focus(1); });
-  accept("arrow_left", [this] { _change_choice(-1); });
-  accept("arrow_left-repeat", [this] { _change_choice(-1); });
-  accept("arrow_right", [this] { _change_choice(1); });
-  accept("arrow_right-repeat", [this] { _change_choice(1); });
+  accept(action::MENU_UP, [this] { _move_focus(-1); });
+  accept(action::MENU_DOWN, [this] { _move_focus(1); });
+  accept(action::MENU_LEFT, [this] { _change_choice(-1); });
+  accept(repeat_of(action::MENU_LEFT), [this] { _change_choice(-1); });
+  accept(action::MENU_RIGHT, [this] { _change_choice(1); });
+  accept(repeat_of(action::MENU_RIGHT), [this] { _change_choice(1); });
 }
 
 void MenuScreen::_reset_focused_item() {

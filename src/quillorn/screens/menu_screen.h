@@ -37,8 +37,9 @@ class MenuScreen : public ScreenNodePath {
   // and every row shows its stored choice as selected.
   MenuScreen(engine::Application& base, Config& config, engine::AudioSound se);
 
-  // The buttons and the keys "enter", "r" and "v" call the first three callbacks; every
-  // change of the volume slider calls `on_volume_changed` with a whole number 0 to 100.
+  // The buttons and the actions confirm, show ranking and show version call the first three
+  // callbacks; every change of the volume slider calls `on_volume_changed` with a whole
+  // number 0 to 100.
   void unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
                Callback on_version_button_clicked, std::function<void(int)> on_volume_changed);
 

@@ -21,7 +21,7 @@ TitleScreen::TitleScreen(engine::Application& base)
 }
 
 void TitleScreen::unstash(Callback on_enter_press) {
-  accept_enter_and_click(on_enter_press);
+  accept_confirm_and_click(on_enter_press);
   engine::NodePath::unstash();
 }
 
@@ -44,7 +44,7 @@ FinishedScreen::FinishedScreen(engine::Application& base)
 
 void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
   _label->set_text(time_taken_sentence(timespan_to_string(time_taken, false, 2, 1)));
-  accept_enter_and_click(on_enter_pressed);
+  accept_confirm_and_click(on_enter_pressed);
   engine::NodePath::unstash();
 }
 
@@ -56,7 +56,7 @@ GiveUpScreen::GiveUpScreen(engine::Application& base)
 }
 
 void GiveUpScreen::unstash(Callback on_enter_pressed) {
-  accept_enter_and_click(on_enter_pressed);
+  accept_confirm_and_click(on_enter_pressed);
   engine::NodePath::unstash();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/design_area.h"
 #include "engine/ui/utf8.h"
+#include "quillorn/actions.h"
 #include "quillorn/helper.h"
 #include "quillorn/screens/input_name_screen.h"
 #include "quillorn/texts.h"
@@ -77,9 +78,9 @@ void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
   _current_map_size = from_menu ? 0 : to_int(_config.map_size);
   _change_images();
   _set_ranking_text();
-  accept("arrow_left", [this] { _change_choice(-1); });
-  accept("arrow_right", [this] { _change_choice(1); });
-  accept_enter_and_click(on_enter_pressed);
+  accept(action::MENU_LEFT, [this] { _change_choice(-1); });
+  accept(action::MENU_RIGHT, [this] { _change_choice(1); });
+  accept_confirm_and_click(on_enter_pressed);
   engine::NodePath::unstash();
 }
 

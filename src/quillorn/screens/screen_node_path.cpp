@@ -4,6 +4,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
+#include "quillorn/actions.h"
 
 namespace quillorn {
 
@@ -59,8 +60,8 @@ void ScreenNodePath::accept(const std::string& event, Callback handler) {
   _handlers.accept(event, std::move(handler));
 }
 
-void ScreenNodePath::accept_enter_and_click(const Callback& on_enter) {
-  accept("enter", on_enter);
+void ScreenNodePath::accept_confirm_and_click(const Callback& on_enter) {
+  accept(action::CONFIRM, on_enter);
   accept("mouse1", on_enter);
 }
 

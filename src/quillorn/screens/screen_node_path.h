@@ -87,8 +87,8 @@ class ScreenNodePath : public engine::NodePath {
   // Stashing the screen removes the application's handler for every event it accepted,
   // whoever registered it since (an owner holds one handler per event).
   void accept(const std::string& event, Callback handler);
-  // Enter and a left click both call `on_enter` (the one way on from a message).
-  void accept_enter_and_click(const Callback& on_enter);
+  // Confirm (Enter) and a left click both call `on_enter` (the one way on from a message).
+  void accept_confirm_and_click(const Callback& on_enter);
   // A screen's own clean-up when it is stashed, after its events' handlers are removed.
   virtual void _on_stashed() {}
 

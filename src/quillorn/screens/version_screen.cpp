@@ -8,6 +8,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/card_maker.h"
 #include "engine/ui/utf8.h"
+#include "quillorn/actions.h"
 #include "quillorn/constants.h"
 #include "quillorn/texts.h"
 
@@ -21,8 +22,8 @@ constexpr double SCROLL_STEP_HEIGHT = 0.068;
 const struct {
   const char* event;
   int direction;
-} SCROLL_EVENTS[] = {{"wheel_up", 1},    {"wheel_down", -1},     {"arrow_up", 1},
-                     {"arrow_down", -1}, {"arrow_up-repeat", 1}, {"arrow_down-repeat", -1}};
+} SCROLL_EVENTS[] = {{"wheel_up", 1},         {"wheel_down", -1},    {action::MENU_UP, 1},
+                     {action::MENU_DOWN, -1}, {"menu_up-repeat", 1}, {"menu_down-repeat", -1}};
 
 // The file's text with every CR LF and lone CR read as LF; nothing when it cannot be read.
 std::optional<std::string> read_text(const std::filesystem::path& path) {
@@ -87,7 +88,7 @@ VersionScreen::VersionScreen(engine::Application& base, const std::string& produ
   node()->on_stash = [this] {
     _scroll_handlers.clear();
     _click_handlers.ignore("mouse1");
-    _click_handlers.ignore("enter");
+    _click_handlers.ignore(action::CONFIRM);
   };
   stash();
 }
@@ -152,7 +153,7 @@ void VersionScreen::unstash(Callback on_clicked) {
     _scroll_handlers.accept(event, [this, amount = direction * step] { _scroll(amount); });
   }
   _click_handlers.accept("mouse1", on_clicked);
-  _click_handlers.accept("enter", on_clicked);
+  _click_handlers.accept(action::CONFIRM, on_clicked);
   engine::NodePath::unstash();
 }
 

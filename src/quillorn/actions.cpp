@@ -1,0 +1,98 @@
+#include "quillorn/actions.h"
+
+#include <algorithm>
+
+namespace quillorn {
+
+namespace {
+
+using enum engine::GamepadControl;
+
+ActionContext context_of(std::string_view action) {
+  for (const ActionDefault& entry : action_defaults()) {
+    if (entry.action == action) return entry.context;
+  }
+  return ActionContext::EVERYWHERE;
+}
+
+// Removes from every other action of a shared scene what `keep` holds.
+template <typename Input>
+void take_from_others(std::vector<engine::ActionBinding>& table, std::size_t keep,
+                      std::vector<Input> engine::ActionBinding::*inputs) {
+  for (std::size_t other = 0; other < table.size(); ++other) {
+    if (other == keep || !share_a_scene(table[keep].action, table[other].action)) continue;
+    auto& theirs = table[other].*inputs;
+    const auto& mine = table[keep].*inputs;
+    std::erase_if(theirs, [&mine](const Input& input) {
+      return std::find(mine.begin(), mine.end(), input) != mine.end();
+    });
+  }
+}
+
+}  // namespace
+
+std::string repeat_of(std::string_view action) {
+  std::string name(action);
+  name += "-repeat";
+  return name;
+}
+
+const std::vector<ActionDefault>& action_defaults() {
+  using enum ActionContext;
+  // The arrows and WASD both move; a controller's D-pad and left stick likewise.
+  static const std::vector<ActionDefault> table{
+      {action::STEP_FORWARD, MAZE, {"arrow_up", "w"}, {dpad_up}},
+      {action::STEP_BACK, MAZE, {"arrow_down", "s"}, {dpad_down}},
+      {action::TURN_LEFT, MAZE, {"arrow_left", "a"}, {dpad_left}},
+      {action::TURN_RIGHT, MAZE, {"arrow_right", "d"}, {dpad_right}},
+      {action::GIVE_UP, MAZE, {"g"}, {back}},
+      {action::CONFIRM, SCREENS, {"enter"}, {a, start}},
+      {action::MENU_UP, SCREENS, {"arrow_up", "w"}, {dpad_up}},
+      {action::MENU_DOWN, SCREENS, {"arrow_down", "s"}, {dpad_down}},
+      {action::MENU_LEFT, SCREENS, {"arrow_left", "a"}, {dpad_left}},
+      {action::MENU_RIGHT, SCREENS, {"arrow_right", "d"}, {dpad_right}},
+      {action::SHOW_RANKING, SCREENS, {"r"}, {x}},
+      {action::SHOW_VERSION, SCREENS, {"v"}, {y}},
+      {action::FULLSCREEN, EVERYWHERE, {"f11", "alt-enter"}, {}},
+  };
+  return table;
+}
+
+bool is_action(std::string_view action) {
+  const auto& table = action_defaults();
+  return std::any_of(table.begin(), table.end(),
+                     [action](const ActionDefault& entry) { return entry.action == action; });
+}
+
+bool share_a_scene(std::string_view action, std::string_view other) {
+  const ActionContext mine = context_of(action);
+  const ActionContext theirs = context_of(other);
+  return mine == theirs || mine == ActionContext::EVERYWHERE || theirs == ActionContext::EVERYWHERE;
+}
+
+bool is_bindable_key(std::string_view key) {
+  return engine::is_key_event_name(key) && engine::unmodified_key(key) != "escape";
+}
+
+engine::ActionBindings bindings_with(const BindingChanges& changes) {
+  std::vector<engine::ActionBinding> table;
+  for (const ActionDefault& entry : action_defaults()) {
+    table.push_back({entry.action, entry.keys, entry.buttons});
+  }
+  // The changes in the table's order, so that two changes that clash settle the same way on
+  // every start: the earlier action keeps the key.
+  for (std::size_t i = table.size(); i-- > 0;) {
+    const std::string& name = table[i].action;
+    if (const auto it = changes.keys.find(name); it != changes.keys.end()) {
+      table[i].keys = it->second;
+      take_from_others(table, i, &engine::ActionBinding::keys);
+    }
+    if (const auto it = changes.buttons.find(name); it != changes.buttons.end()) {
+      table[i].buttons = it->second;
+      take_from_others(table, i, &engine::ActionBinding::buttons);
+    }
+  }
+  return engine::ActionBindings(std::move(table));
+}
+
+}  // namespace quillorn

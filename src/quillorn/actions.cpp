@@ -46,6 +46,7 @@ const std::vector<ActionDefault>& action_defaults() {
       {action::TURN_LEFT, MAZE, {"arrow_left", "a"}, {dpad_left}},
       {action::TURN_RIGHT, MAZE, {"arrow_right", "d"}, {dpad_right}},
       {action::GIVE_UP, MAZE, {"g"}, {back}},
+      {action::PAUSE, MAZE, {"p"}, {start}},
       {action::CONFIRM, SCREENS, {"enter"}, {a, start}},
       {action::MENU_UP, SCREENS, {"arrow_up", "w"}, {dpad_up}},
       {action::MENU_DOWN, SCREENS, {"arrow_down", "s"}, {dpad_down}},

@@ -17,6 +17,7 @@ inline constexpr const char* STEP_BACK = "step_back";
 inline constexpr const char* TURN_LEFT = "turn_left";
 inline constexpr const char* TURN_RIGHT = "turn_right";
 inline constexpr const char* GIVE_UP = "give_up";
+inline constexpr const char* PAUSE = "pause";
 inline constexpr const char* CONFIRM = "confirm";
 inline constexpr const char* MENU_UP = "menu_up";
 inline constexpr const char* MENU_DOWN = "menu_down";

@@ -26,6 +26,8 @@ std::string_view scene_name(GameScene scene) {
       return "RANKING";
     case GameScene::GIVE_UP:
       return "GIVE_UP";
+    case GameScene::PAUSED:
+      return "PAUSED";
   }
   return "?";
 }

@@ -17,6 +17,8 @@ enum class GameScene : int {
   INPUT_NAME = 9,
   RANKING = 10,
   GIVE_UP = 11,
+  // Laid over PLAYING while the game is paused.
+  PAUSED = 12,
 };
 
 // The member's name, for diagnostics and placeholders.

@@ -1,6 +1,7 @@
 #include "quillorn/main.h"
 
 #include <string>
+#include <utility>
 
 #include "quillorn/actions.h"
 #include "quillorn/constants.h"
@@ -23,6 +24,7 @@ Main::Main(engine::WindowMode mode)
   _sounds = _load_sounds();
   _set_volume_for_all_sounds(_config.bgm_volume);
   _create_2d_screens();
+  _create_scenes();
   _create_lights();
   _create_panels();
   _initialize_variables();
@@ -141,13 +143,23 @@ Main::~Main() {
 engine::TaskStatus Main::_update() {
   _save_preferences_when_due();
   if (_current_scene != _next_scene) {
-    _current_scene = _next_scene;
-    _enter_scene(_current_scene);
-  } else if (_current_scene == GameScene::PLAYING) {
-    _update_elapsed_time();
-    if (_is_arrived) _next_scene = GameScene::FINISHED;
+    const GameScene left = std::exchange(_current_scene, _next_scene);
+    Scene& entered = *_scenes.at(_current_scene);
+    // Back from a scene laid over this one, which left the game as it stood.
+    if (_scenes.at(left)->laid_over() == _current_scene) {
+      entered.resume();
+    } else {
+      entered.enter();
+    }
+  } else {
+    _scenes.at(_current_scene)->update();
   }
   return engine::TaskStatus::cont;
+}
+
+void Main::_update_playing_scene() {
+  _update_elapsed_time();
+  if (_is_arrived) _next_scene = GameScene::FINISHED;
 }
 
 void Main::_update_elapsed_time() {
@@ -155,31 +167,30 @@ void Main::_update_elapsed_time() {
   _elapsed_time_panel->set_text(timespan_to_string(elapsed, false, 2, 1));
 }
 
-void Main::_enter_scene(GameScene scene) {
-  switch (scene) {
-    case GameScene::TITLE:
-      return _display_title_screen();
-    case GameScene::MENU:
-      return _display_menu_screen();
-    case GameScene::RANKING_FROM_MENU:
-      return _display_ranking_screen_from_menu();
-    case GameScene::VERSION:
-      return _display_version_screen();
-    case GameScene::CREATING_MAP:
-      return _display_creating_map_screen();
-    case GameScene::PLAYING:
-      return _display_playing_scene();
-    case GameScene::FINISHED:
-      return _display_finished_screen();
-    case GameScene::OVERVIEW:
-      return _display_overview();
-    case GameScene::INPUT_NAME:
-      return _display_input_name_screen();
-    case GameScene::RANKING:
-      return _display_ranking_screen();
-    case GameScene::GIVE_UP:
-      return _display_gave_up_screen();
+void Main::_create_scenes() {
+  using enum GameScene;
+  const std::pair<GameScene, void (Main::*)()> entries[] = {
+      {TITLE, &Main::_display_title_screen},
+      {MENU, &Main::_display_menu_screen},
+      {RANKING_FROM_MENU, &Main::_display_ranking_screen_from_menu},
+      {VERSION, &Main::_display_version_screen},
+      {CREATING_MAP, &Main::_display_creating_map_screen},
+      {FINISHED, &Main::_display_finished_screen},
+      {OVERVIEW, &Main::_display_overview},
+      {INPUT_NAME, &Main::_display_input_name_screen},
+      {RANKING, &Main::_display_ranking_screen},
+      {GIVE_UP, &Main::_display_gave_up_screen},
+  };
+  for (const auto& [scene, display] : entries) {
+    _scenes[scene] = std::make_unique<EntryScene>(
+        EntryScene::Operations{[this, display = display] { (this->*display)(); }});
   }
+  _scenes[PLAYING] = std::make_unique<EntryScene>(
+      EntryScene::Operations{[this] { _display_playing_scene(); },
+                             [this] { _update_playing_scene(); }, [this] { _resume_playing(); }});
+  auto pause = std::make_unique<PauseScreen>(*this, [this] { _on_pause_closed(); });
+  _pause_screen = pause.get();
+  _scenes[PAUSED] = std::move(pause);
 }
 
 }  // namespace quillorn

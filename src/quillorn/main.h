@@ -20,10 +20,12 @@
 #include "quillorn/player.h"
 #include "quillorn/preferences.h"
 #include "quillorn/random_source.h"
+#include "quillorn/scenes/scene.h"
 #include "quillorn/screens/credit_panel.h"
 #include "quillorn/screens/input_name_screen.h"
 #include "quillorn/screens/menu_screen.h"
 #include "quillorn/screens/message_screens.h"
+#include "quillorn/screens/pause_screen.h"
 #include "quillorn/screens/ranking_screen.h"
 #include "quillorn/screens/version_screen.h"
 #include "quillorn/sight.h"
@@ -111,6 +113,15 @@ class Main : private StoredPreferences, public engine::Application {
   engine::TaskStatus _update_rotation(double heading, double angular_velocity);
   // G during play: the game counts as given up, whatever a step under way still reaches.
   void _give_up();
+  // The pause key, or the window losing the keyboard or being minimised, during a game under
+  // way: the timer stops, the maze is covered and the music turned down until it resumes.
+  void _request_pause();
+  void _on_pause_closed();
+  // PLAYING current again after the pause: the timer runs on from where it stopped.
+  void _resume_playing();
+  // The music at its share for a pause, or back at the settings' volume.
+  void _turn_music_down(bool down);
+  static constexpr double PAUSED_MUSIC_SHARE = 0.25;
   // Arrow presses start nothing while a step or turn runs, or once the goal is reached.
   bool _is_moving_locked() const { return _key_pressed || _is_arrived; }
   // The first start and goal cells in map order; every maze has one of each.
@@ -142,7 +153,10 @@ class Main : private StoredPreferences, public engine::Application {
   void _initialize_variables();
   engine::TaskStatus _update();
   void _update_elapsed_time();
-  void _enter_scene(GameScene scene);
+  // Each scene's object, its entry operation among them: the table the frame task drives.
+  void _create_scenes();
+  // While PLAYING stays current: the elapsed time, and FINISHED once the goal is reached.
+  void _update_playing_scene();
 
   void _display_title_screen();
   void _display_menu_screen();
@@ -222,6 +236,9 @@ class Main : private StoredPreferences, public engine::Application {
   std::unique_ptr<InputNameScreen> _input_name_screen;
   std::unique_ptr<RankingScreen> _ranking_screen;
   std::unique_ptr<GiveUpScreen> _give_up_screen;
+  // Every scene by its name; the pause is one of them.
+  std::map<GameScene, std::unique_ptr<Scene>> _scenes;
+  PauseScreen* _pause_screen = nullptr;
 
   std::optional<BasicAmbientLight> _ambient_light;
   std::optional<BasicDayLight> _directional_light;
@@ -238,6 +255,8 @@ class Main : private StoredPreferences, public engine::Application {
   GameScene _current_scene = GameScene::RANKING;
   GameScene _next_scene = GameScene::TITLE;
   double _start_time = 0.0;
+  // When the game was last paused, on the clock of _start_time.
+  double _paused_at = 0.0;
   double _time_taken = 0.0;
   bool _is_starting_timer = false;
   bool _is_arrived = false;

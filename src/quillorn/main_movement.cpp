@@ -8,6 +8,9 @@ namespace quillorn {
 
 namespace {
 
+// What pauses a game under way: the player, or the window left alone behind another or
+// minimised.
+constexpr const char* PAUSE_EVENTS[] = {action::PAUSE, "window-focus-lost", "window-minimized"};
 // What the maze listens for while a game is played.
 constexpr const char* MAZE_ACTIONS[] = {action::STEP_FORWARD, action::STEP_BACK, action::TURN_LEFT,
                                         action::TURN_RIGHT, action::GIVE_UP};
@@ -20,10 +23,12 @@ void Main::_accept_key_events() {
   _handlers.accept(action::TURN_LEFT, [this] { _on_arrow_left_pressed(); });
   _handlers.accept(action::TURN_RIGHT, [this] { _on_arrow_right_pressed(); });
   _handlers.accept(action::GIVE_UP, [this] { _give_up(); });
+  for (const char* event : PAUSE_EVENTS) _handlers.accept(event, [this] { _request_pause(); });
 }
 
 void Main::_ignore_key_events() {
   for (const char* event : MAZE_ACTIONS) _handlers.ignore(event);
+  for (const char* event : PAUSE_EVENTS) _handlers.ignore(event);
 }
 
 void Main::_on_arrow_up_pressed() {
@@ -130,6 +135,27 @@ void Main::_give_up() {
   _is_starting_timer = false;
   _is_given_up = true;
   _next_scene = GameScene::GIVE_UP;
+}
+
+void Main::_request_pause() {
+  // Only a game under way pauses: once the goal is reached or the game given up, it leads on.
+  if (_next_scene != GameScene::PLAYING || _is_arrived || _is_given_up) return;
+  // The clock stops at the press, not at the next frame.
+  _paused_at = monotonic_seconds();
+  _ignore_key_events();
+  _hide_play_view();
+  _turn_music_down(true);
+  _next_scene = GameScene::PAUSED;
+}
+
+void Main::_on_pause_closed() { _next_scene = GameScene::PLAYING; }
+
+void Main::_resume_playing() {
+  // The paused span is no played time: the timer goes on from where it stopped.
+  if (_is_starting_timer) _start_time += monotonic_seconds() - _paused_at;
+  _turn_music_down(false);
+  _show_play_view();
+  _accept_key_events();
 }
 
 }  // namespace quillorn

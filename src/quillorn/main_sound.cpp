@@ -22,6 +22,14 @@ void Main::_set_volume_for_all_sounds(int base_volume) {
   }
 }
 
+void Main::_turn_music_down(bool down) {
+  _set_volume_for_all_sounds(_config.bgm_volume);
+  if (!down) return;
+  for (const auto& [scene, sound] : _sounds) {
+    if (is_bgm(scene)) sound.set_volume(sound.get_volume() * PAUSED_MUSIC_SHARE);
+  }
+}
+
 void Main::_play_bgm(SoundScene scene) {
   _stop_all_bgm();
   const engine::AudioSound& sound = _sounds.at(scene);

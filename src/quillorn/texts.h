@@ -49,6 +49,9 @@ inline std::string time_taken_sentence(const std::string& time) {
 }
 inline constexpr const char* GAVE_UP = "ギブアップしました... (-_-)";
 
+// The pause, which covers the maze.
+inline constexpr const char* PAUSED = "一時停止中";
+
 // The name entry, and its on-screen keyboard's keys.
 inline constexpr const char* RANKED_IN = "３位以内にランクインしました!!";
 inline constexpr const char* ENTER_YOUR_NAME = "名前を入力して [Enter] キーを押してください";

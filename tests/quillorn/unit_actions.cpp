@@ -83,8 +83,8 @@ TEST(Actions, AChangedKeyLeavesTheActionsThatShareItsScene) {
   const engine::ActionBindings bound = bindings_with(pad);
   EXPECT_EQ(bound.actions_for("pad-a"), std::vector<std::string>{action::SHOW_RANKING});
   EXPECT_EQ(bound.actions_for("pad-b"), std::vector<std::string>{action::CONFIRM});
-  EXPECT_EQ(bound.actions_for("pad-start"), std::vector<std::string>{})
-      << "the changed action lost its other default control";
+  EXPECT_EQ(bound.actions_for("pad-start"), std::vector<std::string>{action::PAUSE})
+      << "the changed action lost its other default control, which still pauses a game";
   EXPECT_EQ(bound.actions_for("pad-x"), std::vector<std::string>{}) << "ranking moved off X";
 }
 

@@ -51,7 +51,10 @@ const std::map<GameScene, Names>& scene_handlers() {
       {GameScene::RANKING_FROM_MENU, {"menu_left", "menu_right", "confirm", "mouse1"}},
       {GameScene::VERSION, {"confirm", "mouse1"}},
       {GameScene::CREATING_MAP, {}},
-      {GameScene::PLAYING, {"step_forward", "step_back", "turn_left", "turn_right", "give_up"}},
+      {GameScene::PLAYING,
+       {"step_forward", "step_back", "turn_left", "turn_right", "give_up", "pause",
+        "window-focus-lost", "window-minimized"}},
+      {GameScene::PAUSED, {"confirm", "pause", "mouse1"}},
       {GameScene::FINISHED, {"confirm", "mouse1"}},
       {GameScene::GIVE_UP, {"confirm", "mouse1"}},
       {GameScene::OVERVIEW, {"confirm", "mouse1"}},
@@ -119,7 +122,7 @@ class MonkeyRun {
         SDLK_UP,     SDLK_DOWN,      SDLK_LEFT,     SDLK_RIGHT,  SDLK_UP, SDLK_LEFT,  SDLK_RIGHT,
         SDLK_RETURN, SDLK_g,         SDLK_r,        SDLK_v,      SDLK_a,  SDLK_SPACE, SDLK_TAB,
         SDLK_HOME,   SDLK_BACKSPACE, SDLK_KP_ENTER, SDLK_LSHIFT, SDLK_1,  SDLK_F1,    SDLK_DELETE,
-        SDLK_F11,    SDLK_w,         SDLK_s,        SDLK_d};
+        SDLK_F11,    SDLK_w,         SDLK_s,        SDLK_d,      SDLK_p};
     return keys[below(std::size(keys))];
   }
   std::string any_text() {
@@ -257,6 +260,7 @@ class MonkeyRun {
         {GameScene::GIVE_UP, shown(MainProbe::give_up_screen(app))},
         {GameScene::INPUT_NAME, shown(MainProbe::input_name_screen(app))},
         {GameScene::RANKING, shown(MainProbe::ranking_screen(app))},
+        {GameScene::PAUSED, shown(MainProbe::pause_screen(app))},
     };
     const GameScene own = scene == GameScene::RANKING_FROM_MENU ? GameScene::RANKING : scene;
     for (const auto& [screen_scene, is_shown] : screens) {

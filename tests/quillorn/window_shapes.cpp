@@ -66,7 +66,7 @@ class WindowShapes : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
     if (!testing_support::have_window_manager()) {
-      GTEST_SKIP() << "needs a window manager: run by WindowShapesUnderAWindowManager";
+      GTEST_SKIP() << "needs a window manager: run by WindowTestsUnderAWindowManager";
     }
     app.emplace();
     app->step_frame();
@@ -266,7 +266,7 @@ class WindowShapeKept : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing_support::have_window_manager()) {
-      GTEST_SKIP() << "needs a window manager: run by WindowShapesUnderAWindowManager";
+      GTEST_SKIP() << "needs a window manager: run by WindowTestsUnderAWindowManager";
     }
   }
   static void frames(Main& app, int n) {

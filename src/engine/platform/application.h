@@ -89,7 +89,9 @@ struct WindowPlacement {
 };
 
 // The application base: window (or none, headless), scene roots, camera, loader, tasks and
-// events. One frame: translate input into events, dispatch them, run the tasks, draw.
+// events. One frame: translate input into events, dispatch them, run the tasks, draw. Besides
+// the input's events, the window sends "window-close", "window-focus-lost" (another window
+// took the keyboard) and "window-minimized".
 class Application {
  public:
   // The smallest window the player can make: every screen's design area still reads.

@@ -34,8 +34,9 @@ void Application::dispatch_input() {
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
     std::vector<std::string> pad_names;
     while (SDL_PollEvent(&event)) {
-      // Uncovered, moved or refocused: the window's content may need drawing again.
-      if (event.type == SDL_WINDOWEVENT) {
+      // Uncovered, moved or refocused: the window's content may need drawing again. Another
+      // window of the process (a test's, a dialog's) is none of the game's window's business.
+      if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
         redraw_requested_ = true;
         note_window_event(event.window.event);
       }
@@ -88,6 +89,12 @@ void Application::note_window_event(int kind) {
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       note_windowed_corner();
       placement_changed_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      dispatch("window-focus-lost");
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      dispatch("window-minimized");
       break;
     default:
       break;

@@ -15,7 +15,7 @@ void Main::_mark_on_floor(LPoint2i current_pos) {
   Block& block = _map.at(current_pos);
   if (block.is_start || block.is_goal || block.colored_floor) return;
   const double alpha = _config.location == Location::UNDERGROUND ? 0.4 : 0.2;
-  block.colored_floor.emplace(*this, current_pos, osg::Vec4(0, 1, 0, alpha));
+  block.colored_floor.emplace(*this, current_pos, osg::Vec4(0, 1, 0, alpha), FloorMark::TRAIL);
 }
 
 void Main::_turn_logo_towards_player() {
@@ -29,11 +29,11 @@ void Main::_mark_floors_for_overview() {
   render().remove_children_named("colored_floor");
   for (const Block& block : _map) {
     if (block.is_start) {
-      ColoredFloor(*this, block.pos, osg::Vec4(0, 0.4, 0, 0.8));
+      ColoredFloor(*this, block.pos, osg::Vec4(0, 0.4, 0, 0.8), FloorMark::START);
     } else if (block.is_goal) {
-      ColoredFloor(*this, block.pos, osg::Vec4(1, 0, 0, 0.8));
+      ColoredFloor(*this, block.pos, osg::Vec4(1, 0, 0, 0.8), FloorMark::GOAL);
     } else if (block.has_been_here) {
-      ColoredFloor(*this, block.pos, osg::Vec4(0, 1, 0, 0.4));
+      ColoredFloor(*this, block.pos, osg::Vec4(0, 1, 0, 0.4), FloorMark::TRAIL);
     }
   }
 }
@@ -116,9 +116,9 @@ void Main::_setup_blocks(double alpha) {
     if (block.wall()) {
       block.wall()->set_pos(x, y, 0);
     } else if (block.is_start) {
-      block.colored_floor.emplace(*this, block.pos, osg::Vec4(0, 1, 0, alpha));
+      block.colored_floor.emplace(*this, block.pos, osg::Vec4(0, 1, 0, alpha), FloorMark::START);
     } else if (block.is_goal) {
-      block.colored_floor.emplace(*this, block.pos, osg::Vec4(1, 0, 0, alpha));
+      block.colored_floor.emplace(*this, block.pos, osg::Vec4(1, 0, 0, alpha), FloorMark::GOAL);
       _goal_logo->set_pos(x, y, 1);
     }
   }

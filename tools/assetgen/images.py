@@ -37,30 +37,86 @@ def main(out_dir: Path) -> None:
     goal_sign().save(images / "goal.png", optimize=True)
 
 
-def compass(color) -> Image.Image:
-    """A pointer toward the image's top edge, in a translucent ring."""
+def chevron(c: int, top: int, half_width: int, rise: int, thickness: int):
+    """A "^" band: its apex at (c, top), its arms `half_width` out and `rise` down."""
+    return [(c, top), (c + half_width, top + rise), (c + half_width, top + rise + thickness),
+            (c, top + thickness), (c - half_width, top + rise + thickness),
+            (c - half_width, top + rise)]
+
+
+def compass(color, chevrons: int) -> Image.Image:
+    """A pointer toward the image's top edge, in a translucent ring. Far from the goal it is one
+    arrow; nearer, two and then three chevrons, so that the distance reads from the shape as
+    well as the colour."""
     size = 512
     img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     c = size // 2
     d.ellipse((24, 24, size - 24, size - 24), outline=color + (200,), width=22)
     d.ellipse((60, 60, size - 60, size - 60), fill=(255, 255, 255, 70))
-    arrow = [(c, 40), (c + 150, c + 60), (c + 55, c + 30), (c + 55, size - 70),
-             (c - 55, size - 70), (c - 55, c + 30), (c - 150, c + 60)]
-    shadow = [(x + 10, y + 10) for x, y in arrow]
-    d.polygon(shadow, fill=(0, 0, 0, 90))
-    d.polygon(arrow, fill=color + (255,), outline=(255, 255, 255, 255), width=12)
+    if chevrons == 1:
+        shapes = [[(c, 40), (c + 150, c + 60), (c + 55, c + 30), (c + 55, size - 70),
+                   (c - 55, size - 70), (c - 55, c + 30), (c - 150, c + 60)]]
+    else:
+        # Stacked with their lowest corners where the arrow's foot is, inside the ring.
+        thickness, pitch = {2: (95, 125), 3: (70, 95)}[chevrons]
+        rise, half_width, bottom = 100, 130, c + 150
+        top = bottom - (rise + thickness + (chevrons - 1) * pitch)
+        shapes = [chevron(c, top + i * pitch, half_width, rise, thickness)
+                  for i in range(chevrons)]
+    for shape in shapes:
+        d.polygon([(x + 10, y + 10) for x, y in shape], fill=(0, 0, 0, 90))
+    for shape in shapes:
+        d.polygon(shape, fill=color + (255,), outline=(255, 255, 255, 255), width=12)
     return img.resize((256, 256), Image.LANCZOS)
 
 
-COMPASS_COLORS = {"red": (225, 40, 40), "yellow": (245, 200, 30), "green": (40, 190, 70)}
+# Each distance's colour and shape: red and one arrow while far, yellow and two chevrons
+# within half the way, green and three within a quarter.
+COMPASSES = {"red": ((225, 40, 40), 1), "yellow": ((245, 200, 30), 2), "green": ((40, 190, 70), 3)}
 
 
 def compasses(out_dir: Path) -> None:
     images = out_dir / "images"
     images.mkdir(parents=True, exist_ok=True)
-    for name, color in COMPASS_COLORS.items():
-        compass(color).save(images / f"compass_{name}.png", optimize=True)
+    for name, (color, chevrons) in COMPASSES.items():
+        compass(color, chevrons).save(images / f"compass_{name}.png", optimize=True)
+
+
+def floor_mark(kind: str) -> Image.Image:
+    """The marks laid over the tinted floor tiles of the start, the goal and the trail, so that
+    they differ in pattern as well as colour: dark stripes at the start, the chequer of a
+    finish flag at the goal, paw prints along the trail. Transparent between the marks."""
+    size = 256
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    if kind == "start":
+        band = size // 8
+        for k in range(-size, 2 * size, 2 * band):
+            d.polygon([(k, 0), (k + band, 0), (k + band - size, size), (k - size, size)],
+                      fill=(20, 30, 20, 200))
+    elif kind == "goal":
+        cell = size // 4
+        for row in range(4):
+            for col in range(4):
+                if (row + col) % 2 == 0:
+                    d.rectangle((col * cell, row * cell, (col + 1) * cell - 1, (row + 1) * cell - 1),
+                                fill=(0, 0, 0, 205))
+    else:
+        # Two prints, one a little ahead of the other, as a small animal leaves them.
+        for px, py in ((78, 176), (178, 80)):
+            d.ellipse((px - 38, py - 28, px + 38, py + 40), fill=(60, 40, 25, 215))
+            for dx, dy in ((-42, -44), (-15, -64), (15, -64), (42, -44)):
+                d.ellipse((px + dx - 15, py + dy - 17, px + dx + 15, py + dy + 17),
+                          fill=(60, 40, 25, 215))
+    return img.resize((128, 128), Image.LANCZOS)
+
+
+def floor_marks(out_dir: Path) -> None:
+    images = out_dir / "images"
+    images.mkdir(parents=True, exist_ok=True)
+    for kind in ("start", "goal", "trail"):
+        floor_mark(kind).save(images / f"mark_{kind}.png", optimize=True)
 
 
 BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"

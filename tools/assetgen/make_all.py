@@ -23,6 +23,7 @@ def main() -> None:
     models.main(out_dir)
     images.main(out_dir)
     images.compasses(out_dir)
+    images.floor_marks(out_dir)
     images.screens(out_dir)
     images.menu(out_dir)
     character.main(out_dir)

@@ -8,11 +8,18 @@ namespace {
 
 using enum engine::GamepadControl;
 
-ActionContext context_of(std::string_view action) {
+constexpr std::string_view PAD_PREFIX = "pad-";
+
+const ActionDefault* default_of(std::string_view action) {
   for (const ActionDefault& entry : action_defaults()) {
-    if (entry.action == action) return entry.context;
+    if (entry.action == action) return &entry;
   }
-  return ActionContext::EVERYWHERE;
+  return nullptr;
+}
+
+ActionContext context_of(std::string_view action) {
+  const ActionDefault* entry = default_of(action);
+  return entry ? entry->context : ActionContext::EVERYWHERE;
 }
 
 // Removes from every other action of a shared scene what `keep` holds.
@@ -54,6 +61,7 @@ const std::vector<ActionDefault>& action_defaults() {
       {action::MENU_RIGHT, SCREENS, {"arrow_right", "d"}, {dpad_right}},
       {action::SHOW_RANKING, SCREENS, {"r"}, {x}},
       {action::SHOW_VERSION, SCREENS, {"v"}, {y}},
+      {action::SHOW_CONTROLS, SCREENS, {"c"}, {back}},
       {action::FULLSCREEN, EVERYWHERE, {"f11", "alt-enter"}, {}},
   };
   return table;
@@ -73,6 +81,36 @@ bool share_a_scene(std::string_view action, std::string_view other) {
 
 bool is_bindable_key(std::string_view key) {
   return engine::is_key_event_name(key) && engine::unmodified_key(key) != "escape";
+}
+
+std::optional<std::string> taken_by(const engine::ActionBindings& bindings, std::string_view action,
+                                    std::string_view input) {
+  for (const std::string& other : bindings.actions_for(input)) {
+    if (other != action && share_a_scene(action, other)) return other;
+  }
+  return std::nullopt;
+}
+
+BindingChanges with_binding(BindingChanges changes, const std::string& action,
+                            const std::string& input) {
+  const ActionDefault* defaults = default_of(action);
+  if (!defaults) return changes;
+  if (input.starts_with(PAD_PREFIX)) {
+    const auto control = engine::control_named(std::string_view(input).substr(PAD_PREFIX.size()));
+    if (!control) return changes;
+    if (defaults->buttons == std::vector{*control}) {
+      changes.buttons.erase(action);
+    } else {
+      changes.buttons[action] = {*control};
+    }
+  } else if (is_bindable_key(input)) {
+    if (defaults->keys == std::vector{input}) {
+      changes.keys.erase(action);
+    } else {
+      changes.keys[action] = {input};
+    }
+  }
+  return changes;
 }
 
 engine::ActionBindings bindings_with(const BindingChanges& changes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ inline constexpr const char* MENU_LEFT = "menu_left";
 inline constexpr const char* MENU_RIGHT = "menu_right";
 inline constexpr const char* SHOW_RANKING = "show_ranking";
 inline constexpr const char* SHOW_VERSION = "show_version";
+inline constexpr const char* SHOW_CONTROLS = "show_controls";
 inline constexpr const char* FULLSCREEN = "fullscreen";
 }  // namespace action
 
@@ -60,6 +62,16 @@ struct BindingChanges {
 // Whether a key may be bound to an action: a key press the engine names, never Escape, which
 // always quits.
 bool is_bindable_key(std::string_view key);
+
+// The other action that `key` (or, given as "pad-..." event name, a control) already stands for
+// in a scene `action` is listened for in; none when it is free there.
+std::optional<std::string> taken_by(const engine::ActionBindings& bindings, std::string_view action,
+                                    std::string_view input);
+// The changes with `action` bound to the one key, or the one control, `input` names (a key's
+// event name, or a control's "pad-..." one) on its device; an action back at its default is no
+// change.
+BindingChanges with_binding(BindingChanges changes, const std::string& action,
+                            const std::string& input);
 
 // The bindings the game plays with: the defaults with the player's changes. A key or control
 // the player gave one action is taken from any other action it shared a scene with, so no

@@ -28,6 +28,8 @@ std::string_view scene_name(GameScene scene) {
       return "GIVE_UP";
     case GameScene::PAUSED:
       return "PAUSED";
+    case GameScene::CONTROLS:
+      return "CONTROLS";
   }
   return "?";
 }

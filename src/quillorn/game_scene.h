@@ -19,6 +19,8 @@ enum class GameScene : int {
   GIVE_UP = 11,
   // Laid over PLAYING while the game is paused.
   PAUSED = 12,
+  // The keys and buttons, reached from the menu.
+  CONTROLS = 13,
 };
 
 // The member's name, for diagnostics and placeholders.

@@ -31,6 +31,11 @@ Main::Main(engine::WindowMode mode)
   // Keys and a controller's controls both stand for the game's actions, as the player bound
   // them.
   set_action_bindings(bindings_with(_preferences.bindings));
+  // The prompts name what the player's hands are on.
+  _show_prompts();
+  for (const char* event : {"gamepad-in-use", "keyboard-in-use"}) {
+    _handlers.accept(event, [this] { _show_prompts(); });
+  }
   // Escape quits from every scene, at once and without saving: a key no binding can take.
   _handlers.accept("escape", [this] { request_exit(0); });
   // Fullscreen on and off at any moment, in every scene.
@@ -167,6 +172,19 @@ void Main::_update_elapsed_time() {
   _elapsed_time_panel->set_text(timespan_to_string(elapsed, false, 2, 1));
 }
 
+void Main::_show_prompts() {
+  const Prompts prompts = _prompts();
+  for (ScreenNodePath* screen : std::initializer_list<ScreenNodePath*>{
+           _title_screen.get(), _menu_screen.get(), _creating_map_screen.get(),
+           _finished_screen.get(), _input_name_screen.get(), _ranking_screen.get(),
+           _give_up_screen.get(), _pause_screen, _controls_screen}) {
+    screen->show_prompts(prompts);
+  }
+  _version_screen->show_prompts(prompts);
+  _hint_panel->set_text(prompts.text(Prompt::PLAYING_KEYS));
+  if (_press_enter_label) _press_enter_label->set_text(prompts.text(Prompt::PRESS_CONFIRM));
+}
+
 void Main::_create_scenes() {
   using enum GameScene;
   const std::pair<GameScene, void (Main::*)()> entries[] = {
@@ -191,6 +209,14 @@ void Main::_create_scenes() {
   auto pause = std::make_unique<PauseScreen>(*this, [this] { _on_pause_closed(); });
   _pause_screen = pause.get();
   _scenes[PAUSED] = std::move(pause);
+  auto controls = std::make_unique<ControlsScreen>(
+      *this, _sounds.at(SoundScene::SE_SELECTION),
+      ControlsScreen::Hooks{[this]() -> const BindingChanges& { return _preferences.bindings; },
+                            [this](const BindingChanges& changes) { _change_bindings(changes); },
+                            [this] { _credit_panel->set_top_right(); },
+                            [this] { _on_controls_closed(); }});
+  _controls_screen = controls.get();
+  _scenes[CONTROLS] = std::move(controls);
 }
 
 }  // namespace quillorn

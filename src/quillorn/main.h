@@ -19,8 +19,10 @@
 #include "quillorn/lights.h"
 #include "quillorn/player.h"
 #include "quillorn/preferences.h"
+#include "quillorn/prompts.h"
 #include "quillorn/random_source.h"
 #include "quillorn/scenes/scene.h"
+#include "quillorn/screens/controls_screen.h"
 #include "quillorn/screens/credit_panel.h"
 #include "quillorn/screens/input_name_screen.h"
 #include "quillorn/screens/menu_screen.h"
@@ -174,6 +176,11 @@ class Main : private StoredPreferences, public engine::Application {
   void _on_start_button_clicked();
   void _on_ranking_button_clicked();
   void _on_version_button_clicked();
+  void _on_controls_button_clicked();
+  void _on_controls_closed();
+  // The player bound a key or button otherwise, or restored the defaults: played with from
+  // now on, and kept in the preferences file at once.
+  void _change_bindings(const BindingChanges& changes);
   void _on_ranking_from_menu_closed();
   void _on_version_closed();
   void _to_playing_scene();
@@ -182,6 +189,9 @@ class Main : private StoredPreferences, public engine::Application {
   void _on_overview_closed();
   void _on_player_name_entered(const std::string& name);
   void _on_ranking_closed();
+  // Every key help and prompt written for the bindings and the hands in use now.
+  void _show_prompts();
+  Prompts _prompts() const { return Prompts(action_bindings(), gamepad_in_use()); }
   // The key-help, elapsed-time and (with hints) compass panels and the compass.
   void _show_play_view();
   void _hide_play_view();
@@ -239,6 +249,7 @@ class Main : private StoredPreferences, public engine::Application {
   // Every scene by its name; the pause is one of them.
   std::map<GameScene, std::unique_ptr<Scene>> _scenes;
   PauseScreen* _pause_screen = nullptr;
+  ControlsScreen* _controls_screen = nullptr;
 
   std::optional<BasicAmbientLight> _ambient_light;
   std::optional<BasicDayLight> _directional_light;

@@ -28,10 +28,10 @@ void Main::_display_menu_screen() {
   _title_screen->stash();
   _ranking_screen->stash();
   // The title's music goes on.
-  _menu_screen->unstash([this] { _on_start_button_clicked(); },
-                        [this] { _on_ranking_button_clicked(); },
-                        [this] { _on_version_button_clicked(); },
-                        [this](int volume) { _set_volume_for_all_sounds(volume); });
+  _menu_screen->unstash(
+      [this] { _on_start_button_clicked(); }, [this] { _on_ranking_button_clicked(); },
+      [this] { _on_version_button_clicked(); }, [this] { _on_controls_button_clicked(); },
+      [this](int volume) { _set_volume_for_all_sounds(volume); });
 }
 
 void Main::_on_start_button_clicked() {
@@ -50,6 +50,17 @@ void Main::_on_version_button_clicked() {
   _sounds.at(SoundScene::SE_TRANSITION).play();
   _menu_screen->stash();
   _next_scene = GameScene::VERSION;
+}
+
+void Main::_on_controls_button_clicked() {
+  _sounds.at(SoundScene::SE_TRANSITION).play();
+  _menu_screen->stash();
+  _next_scene = GameScene::CONTROLS;
+}
+
+void Main::_on_controls_closed() {
+  _sounds.at(SoundScene::SE_TRANSITION).play();
+  _next_scene = GameScene::MENU;
 }
 
 void Main::_display_ranking_screen_from_menu() {
@@ -161,7 +172,7 @@ void Main::_display_overview() {
   if (!_press_enter_label) {
     _press_enter_label = std::make_unique<engine::TextLabel>(a2d_bottom_center(),
                                                              "press_enter_label", default_font());
-    _press_enter_label->set_text(PRESS_ENTER);
+    _press_enter_label->set_text(_prompts().text(Prompt::PRESS_CONFIRM));
     _press_enter_label->set_text_color(osg::Vec4(0, 0, 1, 1));
     _press_enter_label->set_text_scale(0.07);
     _press_enter_label->set_align(engine::TextAlign::center);

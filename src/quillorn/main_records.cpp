@@ -99,4 +99,11 @@ void Main::_player_name_entered(const std::string& name) {
   _save_config();
 }
 
+void Main::_change_bindings(const BindingChanges& changes) {
+  _preferences.bindings = changes;
+  set_action_bindings(bindings_with(changes));
+  _show_prompts();
+  _save_preferences();
+}
+
 }  // namespace quillorn

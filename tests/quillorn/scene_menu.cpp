@@ -23,7 +23,7 @@ class Menu : public ::testing::Test {
   }
   void show() {
     menu.unstash([this] { ++starts; }, [this] { ++rankings; }, [this] { ++versions; },
-                 [this](int volume) { volumes.push_back(volume); });
+                 [this] { ++controls; }, [this](int volume) { volumes.push_back(volume); });
   }
   // Frames until the focus reset has run.
   void settle() {
@@ -34,7 +34,7 @@ class Menu : public ::testing::Test {
     app.step_frame();
   }
   // What the watcher does for a click over a button.
-  static void click(engine::ImageButton& button) {
+  static void click(engine::PushButton& button) {
     button.press({0, 0});
     button.release({0, 0}, true);
   }
@@ -74,6 +74,7 @@ class Menu : public ::testing::Test {
   int starts = 0;
   int rankings = 0;
   int versions = 0;
+  int controls = 0;
   int sounds = 0;
   std::vector<int> volumes;
 };
@@ -190,25 +191,29 @@ TEST_F(Menu, ButtonsAndKeysReachTheCallbacksOnlyWhileShown) {
   click(menu.start_button());
   click(menu.ranking_button());
   click(menu.version_button());
+  click(menu.controls_button());
   press("enter");
   press("r");
   press("v");
+  press("c");
   EXPECT_EQ(starts, 2);
   EXPECT_EQ(rankings, 2);
   EXPECT_EQ(versions, 2);
+  EXPECT_EQ(controls, 2);
   // A modifier makes another event, which the menu does not take.
   for (const char* event : {"shift-enter", "control-r", "shift-arrow_right", "alt-arrow_down"}) {
     press(event);
   }
-  EXPECT_EQ(starts + rankings + versions, 6);
+  EXPECT_EQ(starts + rankings + versions + controls, 8);
   EXPECT_EQ(menu.values(), (std::array<int, 3>{2, 0, 1}));
   EXPECT_EQ(menu.focused_item(), 0);
 
   menu.stash();
-  for (const char* event : {"enter", "r", "v", "arrow_right", "arrow_down", "arrow_left-repeat"}) {
+  for (const char* event :
+       {"enter", "r", "v", "c", "arrow_right", "arrow_down", "arrow_left-repeat"}) {
     press(event);
   }
-  EXPECT_EQ(starts + rankings + versions, 6);
+  EXPECT_EQ(starts + rankings + versions + controls, 8);
   EXPECT_EQ(menu.values(), (std::array<int, 3>{2, 0, 1}));
   EXPECT_EQ(menu.focused_item(), 0);
   EXPECT_EQ(sounds, 0);

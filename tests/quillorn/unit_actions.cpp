@@ -88,5 +88,30 @@ TEST(Actions, AChangedKeyLeavesTheActionsThatShareItsScene) {
   EXPECT_EQ(bound.actions_for("pad-x"), std::vector<std::string>{}) << "ranking moved off X";
 }
 
+TEST(Actions, ANewBindingIsFreeOnlyWhereNoOtherActionOfItsScreensHasIt) {
+  const engine::ActionBindings defaults = bindings_with({});
+  EXPECT_EQ(taken_by(defaults, action::STEP_FORWARD, "s"), action::STEP_BACK);
+  EXPECT_EQ(taken_by(defaults, action::STEP_FORWARD, "w"), std::nullopt) << "its own key";
+  EXPECT_EQ(taken_by(defaults, action::STEP_FORWARD, "r"), std::nullopt) << "the menu's, only";
+  EXPECT_EQ(taken_by(defaults, action::SHOW_RANKING, "v"), action::SHOW_VERSION);
+  EXPECT_EQ(taken_by(defaults, action::GIVE_UP, "f11"), action::FULLSCREEN);
+  EXPECT_EQ(taken_by(defaults, action::CONFIRM, "pad-x"), action::SHOW_RANKING);
+  EXPECT_EQ(taken_by(defaults, action::GIVE_UP, "pad-x"), std::nullopt);
+
+  BindingChanges changes = with_binding({}, action::GIVE_UP, "q");
+  EXPECT_EQ(changes.keys.at(action::GIVE_UP), Keys{"q"});
+  changes = with_binding(changes, action::GIVE_UP, "pad-y");
+  EXPECT_EQ(changes.buttons.at(action::GIVE_UP), std::vector{GamepadControl::y});
+  EXPECT_EQ(changes.keys.at(action::GIVE_UP), Keys{"q"}) << "the keys stay as they were";
+  // Back at the default: no change is kept.
+  changes = with_binding(changes, action::GIVE_UP, "g");
+  changes = with_binding(changes, action::GIVE_UP, "pad-back");
+  EXPECT_EQ(changes, BindingChanges());
+  // What names no key or control changes nothing.
+  EXPECT_EQ(with_binding({}, action::GIVE_UP, "escape"), BindingChanges());
+  EXPECT_EQ(with_binding({}, action::GIVE_UP, "pad-guide"), BindingChanges());
+  EXPECT_EQ(with_binding({}, "jump", "q"), BindingChanges());
+}
+
 }  // namespace
 }  // namespace quillorn

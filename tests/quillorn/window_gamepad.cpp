@@ -8,12 +8,14 @@
 #include <string>
 #include <thread>
 
+#include "quillorn/texts.h"
 #include "support/main_probe.h"
 #include "support/maze_path.h"
 #include "support/scene_steps.h"
 #include "support/screenshots.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
+#include "support/virtual_pad.h"
 
 namespace quillorn {
 namespace {
@@ -23,17 +25,8 @@ class WindowGamepad : public ::testing::Test {
   testing_support::TempDir dir;
   testing_support::WorkingDirectory cwd{dir.path()};
   Main app;
-  int device = -1;
-  SDL_Joystick* pad = nullptr;
-
-  WindowGamepad() {
-    // Without a window manager the window may not hold the focus, which SDL otherwise wants.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  }
-  ~WindowGamepad() override {
-    if (pad) SDL_JoystickClose(pad);
-    if (device >= 0) SDL_JoystickDetachVirtual(device);
-  }
+  // Let go before the game ends.
+  testing_support::VirtualPad pad;
 
   GameScene scene() const { return MainProbe::current_scene(app); }
   void frames(int count) {
@@ -43,13 +36,7 @@ class WindowGamepad : public ::testing::Test {
     }
   }
   void until(GameScene want) { testing_support::frames_until(app, want); }
-  // Pressed for a frame, then let go for a frame: SDL sees each state once.
-  void press(SDL_GameControllerButton button) {
-    SDL_JoystickSetVirtualButton(pad, button, 1);
-    frames(1);
-    SDL_JoystickSetVirtualButton(pad, button, 0);
-    frames(1);
-  }
+  void press(SDL_GameControllerButton button) { pad.tap(app, button); }
   // A step or turn on the D-pad, then frames until it is over.
   void act(SDL_GameControllerButton button) {
     press(button);
@@ -62,38 +49,46 @@ class WindowGamepad : public ::testing::Test {
     if (const auto picture = app.screenshot()) testing_support::save_screenshot(*picture, name);
   }
   MapSize map_size() const { return MainProbe::menu_screen(app).config().map_size; }
+  // The menu's key help, as it reads now.
+  std::string menu_keys() const {
+    for (const engine::TextLabel* label : MainProbe::menu_screen(app).labels()) {
+      if (label->get_text().find("項目の移動") != std::string::npos) return label->get_text();
+    }
+    return "";
+  }
 };
 
 TEST_F(WindowGamepad, AWholeGameOnAControllerPluggedInDuringPlay) {
   frames(2);
   ASSERT_EQ(scene(), GameScene::TITLE);
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Test controller";
-  device = SDL_JoystickAttachVirtualEx(&desc);
-  ASSERT_GE(device, 0) << SDL_GetError();
-  pad = SDL_JoystickOpen(device);
-  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  ASSERT_NO_FATAL_FAILURE(pad.plug_in());
   frames(2);
 
   // A on the title, the stick on the menu: one step per push, repeating while held.
   press(SDL_CONTROLLER_BUTTON_A);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::MENU));
   frames(15);  // the menu takes its keys a moment after it shows
+  // The key help names the controller's buttons while it is in use, the keys again after a
+  // key, and the buttons after a button.
+  EXPECT_EQ(menu_keys(),
+            "[十字↑↓]: 項目の移動\n[十字←→]: 項目の変更\n[X]: ランキング表示\n"
+            "[Y]: バージョン情報\n[A]: ゲーム開始\n[BACK]: 操作設定\n[Esc]: 終了");
+  shot("menu_pad");
+  testing_support::push_key(SDLK_LSHIFT);
+  frames(2);
+  EXPECT_EQ(menu_keys(), MENU_KEYS);
+  shot("menu_keyboard");
   ASSERT_EQ(map_size(), MapSize::ELEMENTARY);
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 30'000);
+  pad.set_axis(SDL_CONTROLLER_AXIS_LEFTX, 30'000);
   frames(1);
   EXPECT_EQ(map_size(), MapSize::SMALL);
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  pad.set_axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
   frames(1);
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -30'000);
+  pad.set_axis(SDL_CONTROLLER_AXIS_LEFTX, -30'000);
   frames(1);
   std::this_thread::sleep_for(std::chrono::milliseconds(450));  // held past the repeat delay
   frames(1);
-  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  pad.set_axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
   frames(1);
   EXPECT_EQ(map_size(), MapSize::LARGE) << "one push and one repeat to the left, round";
   press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -112,6 +107,10 @@ TEST_F(WindowGamepad, AWholeGameOnAControllerPluggedInDuringPlay) {
   // Start begins the game; the D-pad walks it to the goal.
   press(SDL_CONTROLLER_BUTTON_START);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::PLAYING));
+  EXPECT_EQ(MainProbe::hint_panel(app).get_text(),
+            "[十字↑↓]: 進む / バック\n[十字←→]: 向きを変える\n[BACK]: ギブアップ\n[Esc]: 終了");
+  frames(3);
+  shot("playing_pad");
   const auto path = testing_support::path_to_goal(MainProbe::map(app));
   Player& player = MainProbe::player(app);
   for (std::size_t i = 1; i < path.size(); ++i) {
@@ -165,10 +164,7 @@ TEST_F(WindowGamepad, AWholeGameOnAControllerPluggedInDuringPlay) {
   ASSERT_NO_FATAL_FAILURE(until(GameScene::PLAYING));
   press(SDL_CONTROLLER_BUTTON_BACK);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::GIVE_UP));
-  SDL_JoystickClose(pad);
-  pad = nullptr;
-  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
-  device = -1;
+  pad.unplug();
   frames(2);
   EXPECT_EQ(scene(), GameScene::GIVE_UP);
 }

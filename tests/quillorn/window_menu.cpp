@@ -72,7 +72,7 @@ TEST_F(WindowMenu, AClickOnAChoiceSelectsItAndLeadsNowhere) {
   click_at(0.75, 0.65);  // large
   click_at(0.4, 0.07);   // without hints
   click_at(-0.4, 0.36);  // above ground, already selected
-  click_at(-1.1, 0.9);   // empty space: the menu takes no clicks there
+  click_at(1.1, 0.9);    // empty space: the menu takes no clicks there
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(MainProbe::current_scene(app), GameScene::MENU);
   EXPECT_EQ(menu().values(), (std::array<int, 3>{3, 0, 1}));

@@ -47,7 +47,7 @@ const std::map<GameScene, Names>& scene_handlers() {
       {GameScene::TITLE, {"confirm", "mouse1"}},
       {GameScene::MENU,
        {"menu_up", "menu_down", "menu_left", "menu_left-repeat", "menu_right", "menu_right-repeat",
-        "show_ranking", "show_version", "confirm"}},
+        "show_ranking", "show_version", "show_controls", "confirm"}},
       {GameScene::RANKING_FROM_MENU, {"menu_left", "menu_right", "confirm", "mouse1"}},
       {GameScene::VERSION, {"confirm", "mouse1"}},
       {GameScene::CREATING_MAP, {}},
@@ -55,6 +55,8 @@ const std::map<GameScene, Names>& scene_handlers() {
        {"step_forward", "step_back", "turn_left", "turn_right", "give_up", "pause",
         "window-focus-lost", "window-minimized"}},
       {GameScene::PAUSED, {"confirm", "pause", "mouse1"}},
+      {GameScene::CONTROLS,
+       {"menu_up", "menu_up-repeat", "menu_down", "menu_down-repeat", "confirm"}},
       {GameScene::FINISHED, {"confirm", "mouse1"}},
       {GameScene::GIVE_UP, {"confirm", "mouse1"}},
       {GameScene::OVERVIEW, {"confirm", "mouse1"}},
@@ -261,6 +263,7 @@ class MonkeyRun {
         {GameScene::INPUT_NAME, shown(MainProbe::input_name_screen(app))},
         {GameScene::RANKING, shown(MainProbe::ranking_screen(app))},
         {GameScene::PAUSED, shown(MainProbe::pause_screen(app))},
+        {GameScene::CONTROLS, shown(MainProbe::controls_screen(app))},
     };
     const GameScene own = scene == GameScene::RANKING_FROM_MENU ? GameScene::RANKING : scene;
     for (const auto& [screen_scene, is_shown] : screens) {
@@ -273,7 +276,7 @@ class MonkeyRun {
 
     // The application's handlers: exactly the scene's, fewer while a callback leads away.
     Names want = scene_handlers().at(scene);
-    want.insert({"escape", "fullscreen", "window-placement"});
+    want.insert({"escape", "fullscreen", "window-placement", "gamepad-in-use", "keyboard-in-use"});
     const auto registered = app.messenger().events_of(&app);
     const Names have(registered.begin(), registered.end());
     if (have.size() != registered.size()) return fail("a handler registered twice in " + name);
@@ -390,8 +393,9 @@ class MakeMonkey : public MonkeyInItsOwnFolder {};
 
 TEST_P(Monkey, FindsNothing) { MonkeyRun(GetParam(), 1000).run(); }
 
-// Seeds whose evenings reach every scene, the name entry included.
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, Monkey, ::testing::Values(1u, 5u));
+// Seeds whose evenings reach every scene, the name entry and the controls included (seed 7 all
+// of them).
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, Monkey, ::testing::Values(1u, 7u));
 
 // `make monkey SEED=... EVENTS=...`: one seed, as long as asked; skipped in CI.
 TEST_F(MakeMonkey, OneSeedAsLongAsAsked) {

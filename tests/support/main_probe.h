@@ -48,6 +48,7 @@ struct MainProbe {
   static const RankingScreen& ranking_screen(const Main& main) { return *main._ranking_screen; }
   static const GiveUpScreen& give_up_screen(const Main& main) { return *main._give_up_screen; }
   static const PauseScreen& pause_screen(const Main& main) { return *main._pause_screen; }
+  static const ControlsScreen& controls_screen(const Main& main) { return *main._controls_screen; }
   static constexpr double PAUSED_MUSIC_SHARE = Main::PAUSED_MUSIC_SHARE;
   static const CreditPanel& credit_panel(const Main& main) { return *main._credit_panel; }
   static const engine::TextLabel& hint_panel(const Main& main) { return *main._hint_panel; }

@@ -208,6 +208,13 @@ class Application {
   // window's controllers are taken from the moment they are plugged in.
   void set_action_bindings(ActionBindings bindings) { action_bindings_ = std::move(bindings); }
   const ActionBindings& action_bindings() const { return action_bindings_; }
+  // The next key press (its event name with any modifiers: "w", "alt-enter") or controller
+  // control ("pad-a") goes to `taker` alone, and to no handler or action: a new binding is
+  // being chosen. Escape still quits, and a bare modifier key waits for the key it modifies.
+  // An empty function stops the waiting.
+  void take_next_input(std::function<void(const std::string&)> taker) {
+    input_taker_ = std::move(taker);
+  }
   // Whether the player's last press came from a game controller rather than the keyboard or
   // the mouse. When that changes, "gamepad-in-use" or "keyboard-in-use" is sent, before the
   // press itself is translated, so a handler may change what listens for that very press.
@@ -291,6 +298,7 @@ class Application {
   Messenger messenger_;
   MouseWatcher mouse_watcher_{{layers_.upper2d(), layers_.aspect2d()}};
   ActionBindings action_bindings_;
+  std::function<void(const std::string&)> input_taker_;
   // Null without a window.
   std::unique_ptr<Gamepads> gamepads_;
   osg::ref_ptr<osgText::Font> default_font_;

@@ -11,12 +11,31 @@
 // the engine's events, the mouse going first to the widget under the pointer.
 namespace engine {
 
+namespace {
+
+// What a player can choose as a new binding: a key press or a control, not a release or a
+// repeat; Escape always quits, and a modifier alone comes before the key it modifies.
+bool is_takeable(const std::string& name) {
+  if (name.starts_with("pad-")) return !name.ends_with("-repeat");
+  if (!is_key_event_name(name)) return false;
+  const std::string_view key = unmodified_key(name);
+  return key != "escape" && key != "shift" && key != "control" && key != "alt" && key != "meta";
+}
+
+}  // namespace
+
 void Application::dispatch(const std::string& name) {
   if (exit_status_) return;
   redraw_requested_ = true;
   // Closing the window ends the program just as the game's own quit does.
   if (name == "window-close") {
     request_exit(0);
+    return;
+  }
+  if (input_taker_ && is_takeable(name)) {
+    // A copy: the taker may wait for another.
+    const auto taker = std::exchange(input_taker_, {});
+    taker(name);
     return;
   }
   messenger_.send(name);

@@ -64,7 +64,8 @@ void InputNameScreen::_place_image() { add_image("images/party.png", 1.3, 0.9, 0
 
 void InputNameScreen::_place_labels() {
   add_label({RANKED_IN, osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.05});
-  add_label({ENTER_YOUR_NAME, osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07, LABEL_SHADOW, 0, -0.15});
+  add_prompt(Prompt::ENTER_YOUR_NAME,
+             {ENTER_YOUR_NAME, osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07, LABEL_SHADOW, 0, -0.15});
   _info_label = &add_label({NAME_TOO_LONG, NOTICE, 0.08, LABEL_SHADOW, 0, -0.6});
   add_label({NO_JAPANESE, NOTICE, 0.08, LABEL_SHADOW, 0, -0.75});
 }

@@ -70,6 +70,7 @@ MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioS
   _place_start_button(-0.6, 0.46);
   _place_ranking_button(-0.5, 0.3);
   _place_version_button(-0.66, 0.33);
+  _place_controls_button();
   _place_hint_panel();
   engine::NodePath::stash();
   _handlers.do_method_later(0.1, "reset_current_item", [this] { _reset_focused_item(); });
@@ -138,15 +139,27 @@ void MenuScreen::_place_version_button(double z, double scale) {
   _version_button = &_add_button("images/version.png", scale, scale * 0.31, -0.91, z);
 }
 
+void MenuScreen::_place_controls_button() {
+  // In the top-left corner, clear of the choices: a dark plate with the caption drawn on it.
+  const osg::Vec4 FRAME(-1.3, -0.8, 0.86, 0.98);
+  engine::TextLabel& plate =
+      add_label({CONTROLS_TITLE, WHITE, 0.06, std::nullopt, -1.05, 0.9, engine::TextAlign::center});
+  plate.set_frame(osg::Vec4(0.2f, 0.3f, 0.5f, 0.9f), FRAME[0] + 1.05, FRAME[1] + 1.05,
+                  FRAME[2] - 0.9, FRAME[3] - 0.9);
+  _controls_button = &add<engine::LinkButton>(
+      _base.services(), *this, "button", _base.default_font(), FRAME, FRAME[0], 0.9, 0.06, WHITE);
+}
+
 void MenuScreen::_place_hint_panel() {
-  engine::TextLabel& panel = add_label(
+  engine::TextLabel& panel = add_prompt(
+      Prompt::MENU_KEYS,
       {MENU_KEYS, osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98, engine::TextAlign::left});
-  panel.set_frame(SCREEN_DARK, -0.75, 0, 0, 0.53);
-  panel.set_text_pos(-0.7, 0.43);
+  panel.set_frame(SCREEN_DARK, -0.75, 0, 0, 0.6);
+  panel.set_text_pos(-0.7, 0.5);
 }
 
 void MenuScreen::unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
-                         Callback on_version_button_clicked,
+                         Callback on_version_button_clicked, Callback on_controls_button_clicked,
                          std::function<void(int)> on_volume_changed) {
   _slider->set_command([this, on_volume_changed = std::move(on_volume_changed)] {
     _on_slider_changed(on_volume_changed);
@@ -154,10 +167,12 @@ void MenuScreen::unstash(Callback on_start_button_clicked, Callback on_ranking_b
   _start_button->set_command(on_start_button_clicked);
   _ranking_button->set_command(on_ranking_button_clicked);
   _version_button->set_command(on_version_button_clicked);
+  _controls_button->set_command(on_controls_button_clicked);
   _accept_key_events();
   // The keys call the same callbacks as the buttons.
   accept(action::SHOW_RANKING, std::move(on_ranking_button_clicked));
   accept(action::SHOW_VERSION, std::move(on_version_button_clicked));
+  accept(action::SHOW_CONTROLS, std::move(on_controls_button_clicked));
   accept(action::CONFIRM, std::move(on_start_button_clicked));
   engine::NodePath::unstash();
 }

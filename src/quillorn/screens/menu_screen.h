@@ -14,6 +14,7 @@
 #include "engine/scene/node_path.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_button.h"
+#include "engine/ui/link_button.h"
 #include "engine/ui/slider.h"
 #include "quillorn/config.h"
 #include "quillorn/screens/screen_node_path.h"
@@ -41,7 +42,8 @@ class MenuScreen : public ScreenNodePath {
   // callbacks; every change of the volume slider calls `on_volume_changed` with a whole
   // number 0 to 100.
   void unstash(Callback on_start_button_clicked, Callback on_ranking_button_clicked,
-               Callback on_version_button_clicked, std::function<void(int)> on_volume_changed);
+               Callback on_version_button_clicked, Callback on_controls_button_clicked,
+               std::function<void(int)> on_volume_changed);
 
   // The shared settings record.
   Config& config() const { return _config; }
@@ -57,6 +59,7 @@ class MenuScreen : public ScreenNodePath {
   engine::ImageButton& start_button() const { return *_start_button; }
   engine::ImageButton& ranking_button() const { return *_ranking_button; }
   engine::ImageButton& version_button() const { return *_version_button; }
+  engine::LinkButton& controls_button() const { return *_controls_button; }
 
  private:
   struct FrameState {
@@ -82,6 +85,7 @@ class MenuScreen : public ScreenNodePath {
   void _place_start_button(double z, double scale);
   void _place_ranking_button(double z, double scale);
   void _place_version_button(double z, double scale);
+  void _place_controls_button();
   void _place_hint_panel();
   void _accept_key_events();
 
@@ -107,6 +111,7 @@ class MenuScreen : public ScreenNodePath {
   engine::ImageButton* _start_button = nullptr;
   engine::ImageButton* _ranking_button = nullptr;
   engine::ImageButton* _version_button = nullptr;
+  engine::LinkButton* _controls_button = nullptr;
   int _focused_item = MAP_SIZE_ITEM;
 };
 

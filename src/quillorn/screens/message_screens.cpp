@@ -14,7 +14,7 @@ TitleScreen::TitleScreen(engine::Application& base)
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, osg::Vec4(0, 0, 0, 0.2f)) {
   add_label({"vovudov", osg::Vec4(1, 0.8f, 0, 1), 0.11, LABEL_SHADOW, -0.5, 0.75});
   add_image("images/title.png", 1.0, 0.4, 0, 0.5);
-  add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
+  add_prompt(Prompt::PRESS_CONFIRM, {PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
   add_label({std::string(COPYRIGHT), osg::Vec4(0.3f, 1, 0.3f, 1), 0.075, osg::Vec4(0, 0, 0, 1), 1.0,
              0.01, engine::TextAlign::right});
   engine::NodePath::stash();
@@ -38,7 +38,7 @@ FinishedScreen::FinishedScreen(engine::Application& base)
   add_image("images/party.png", 1.3, 0.9, 0, 0);
   add_image("images/goal.png", 0.8, 0.3, 0, 0.1);
   _label = &add_label({"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4});
-  add_label({PRESS_ENTER, WHITE, 0.08, std::nullopt, 0, -0.7});
+  add_prompt(Prompt::PRESS_CONFIRM, {PRESS_ENTER, WHITE, 0.08, std::nullopt, 0, -0.7});
   engine::NodePath::stash();
 }
 
@@ -51,7 +51,7 @@ void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
 GiveUpScreen::GiveUpScreen(engine::Application& base)
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK) {
   add_label({GAVE_UP, osg::Vec4(0.7f, 0.7f, 1, 1), 0.15, LABEL_SHADOW, 0, 0});
-  add_label({PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.7});
+  add_prompt(Prompt::PRESS_CONFIRM, {PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.7});
   engine::NodePath::stash();
 }
 

@@ -65,12 +65,14 @@ void RankingScreen::_place_selector_for_map_size() {
 void RankingScreen::_place_labels() {
   add_label({RANKING_TITLE, osg::Vec4(1, 0.8f, 0, 1), 0.16, LABEL_SHADOW, 0, 0.6});
   add_label({MAP_SIZE_CAPTION, osg::Vec4(1, 0.6f, 0, 1), 0.1, LABEL_SHADOW, 0, 0.4});
-  add_label({RANKING_SIZE_KEYS, osg::Vec4(1, 0.7f, 0, 1), 0.06, std::nullopt, 0, 0.1});
+  add_prompt(Prompt::RANKING_SIZE_KEYS,
+             {RANKING_SIZE_KEYS, osg::Vec4(1, 0.7f, 0, 1), 0.06, std::nullopt, 0, 0.1});
   for (int block = 0; block < BLOCK_COUNT; ++block) {
     _record_labels[block] = &add_label(
         {"", WHITE, 0.06, std::nullopt, BLOCKS[block].x, BLOCKS[block].z, engine::TextAlign::left});
   }
-  add_label({PRESS_ENTER, osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
+  add_prompt(Prompt::PRESS_CONFIRM,
+             {PRESS_ENTER, osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
 }
 
 void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {

@@ -38,6 +38,16 @@ std::vector<const engine::TextLabel*> ScreenNodePath::labels() const {
   return found;
 }
 
+engine::TextLabel& ScreenNodePath::add_prompt(Prompt prompt, const LabelLayout& layout) {
+  engine::TextLabel& label = add_label(layout);
+  _prompts.emplace_back(&label, prompt);
+  return label;
+}
+
+void ScreenNodePath::show_prompts(const Prompts& prompts) {
+  for (const auto& [label, prompt] : _prompts) label->set_text(prompts.text(prompt));
+}
+
 engine::TextLabel& ScreenNodePath::add_label(const LabelLayout& layout) {
   auto& label = add<engine::TextLabel>(*this, "label", _base.default_font());
   label.set_text(layout.text);

@@ -16,6 +16,7 @@
 #include "engine/scene/node_path.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "quillorn/prompts.h"
 
 namespace engine {
 class Application;
@@ -68,10 +69,15 @@ class ScreenNodePath : public engine::NodePath {
 
   // The screen's text labels, in the order they were built.
   std::vector<const engine::TextLabel*> labels() const;
+  // Writes every prompt of the screen anew: the keys were bound otherwise, or other hands
+  // took over.
+  void show_prompts(const Prompts& prompts);
 
  protected:
   // A label built on the screen, drawn over everything built before it.
   engine::TextLabel& add_label(const LabelLayout& layout);
+  // A label that names keys or buttons: built as `layout` says, written by show_prompts.
+  engine::TextLabel& add_prompt(Prompt prompt, const LabelLayout& layout);
   // A picture from the installation's images, scaled about its centre at (x, z).
   engine::Image& add_image(const std::string& file, double scale_x, double scale_z, double x,
                            double z);
@@ -100,6 +106,7 @@ class ScreenNodePath : public engine::NodePath {
  private:
   std::vector<std::unique_ptr<engine::NodePath>> _elements;
   std::vector<std::string> _events;
+  std::vector<std::pair<engine::TextLabel*, Prompt>> _prompts;
 };
 
 }  // namespace quillorn

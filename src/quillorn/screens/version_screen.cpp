@@ -57,6 +57,7 @@ VersionScreenLayout game_version_layout() {
   layout.line_height = 0.068;
   layout.scrolled_frame_size = osg::Vec4(-1.24, 1.24, -0.71, 0.0);
   layout.caption = PRESS_ENTER;
+  layout.caption_prompt = Prompt::PRESS_CONFIRM;
   layout.caption_z_pos = -0.7;
   return layout;
 }
@@ -141,9 +142,12 @@ void VersionScreen::_place_labels(const std::string& product_name, const std::st
                           engine::TextAlign::left);
   // Lines as far apart as the canvas counts them, so its end is the text's end.
   _license_label->set_line_pitch(_layout.line_height);
-  engine::TextLabel& caption =
-      label(*this, _layout.caption, 0.06, 0, _layout.caption_z_pos, centre);
-  caption.set_text_color(osg::Vec4(0, 1, 1, 1));
+  _caption = &label(*this, _layout.caption, 0.06, 0, _layout.caption_z_pos, centre);
+  _caption->set_text_color(osg::Vec4(0, 1, 1, 1));
+}
+
+void VersionScreen::show_prompts(const Prompts& prompts) {
+  if (_layout.caption_prompt) _caption->set_text(prompts.text(*_layout.caption_prompt));
 }
 
 void VersionScreen::unstash(Callback on_clicked) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct VersionScreenLayout {
   double line_height = 0.062;
   osg::Vec4 scrolled_frame_size = osg::Vec4(-1.2, 1.2, -0.8, 0.0);
   std::string caption = CLICK_THE_SCREEN;
+  // The prompt the caption is, written anew by show_prompts; none: it stays as given.
+  std::optional<Prompt> caption_prompt;
   double caption_z_pos = -0.85;
   osgText::Font* font = nullptr;  // none: the application's default font
 };
@@ -51,6 +54,9 @@ class VersionScreen : public engine::NodePath {
   // The node's clean-up refers to this object, which therefore stays where it was made.
   VersionScreen(const VersionScreen&) = delete;
   VersionScreen& operator=(const VersionScreen&) = delete;
+
+  // The caption anew, when it is a prompt.
+  void show_prompts(const Prompts& prompts);
 
   const std::string& license_text() const { return _license_label->get_text(); }
   double canvas_end() const { return _canvas_end; }
@@ -86,6 +92,7 @@ class VersionScreen : public engine::NodePath {
   std::unique_ptr<engine::ScrollFrame> _scrolled_frame;
   std::vector<std::unique_ptr<engine::TextLabel>> _labels;
   engine::TextLabel* _license_label = nullptr;
+  engine::TextLabel* _caption = nullptr;
 };
 
 }  // namespace quillorn

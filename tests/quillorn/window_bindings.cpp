@@ -167,11 +167,12 @@ TEST_F(WindowBindings, EveryActionReboundPlaysAndTheKeysItLeftDoNothing) {
   press(SDLK_SPACE);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::PLAYING));
   const LPoint2i start = MainProbe::player(*app).position;
+  const Direction facing = MainProbe::player(*app).direction;
   for (const SDL_Keycode old : {SDLK_UP, SDLK_w, SDLK_LEFT, SDLK_RIGHT, SDLK_g}) {
     press_in_vain(old);
   }
   EXPECT_EQ(MainProbe::player(*app).position, start);
-  EXPECT_EQ(MainProbe::player(*app).direction, Direction::NORTH);
+  EXPECT_EQ(MainProbe::player(*app).direction, facing);
   ASSERT_NO_FATAL_FAILURE(play_to_the_goal({SDLK_i, SDLK_j, SDLK_l}, SDLK_k));
   press_in_vain(SDLK_RETURN);
   press(SDLK_SPACE);

@@ -88,7 +88,7 @@ TEST_F(Menu, BuiltHiddenThenFocusedOnTheMapSizeRowWithTheStoredChoices) {
   EXPECT_FALSE(app.task_mgr().has_task("reset_current_item"));
   show();
   EXPECT_EQ(menu.focused_item(), MenuScreen::MAP_SIZE_ITEM);
-  EXPECT_EQ(menu.values(), (std::array<int, 3>{2, 0, 1}));
+  EXPECT_EQ(menu.values(), (std::vector<int>{2, 0, 1}));
   expect_consistent();
   EXPECT_EQ(menu.slider().get_value(), 40);
 }
@@ -99,7 +99,7 @@ TEST_F(Menu, KeysMoveTheFocusAndChangeTheChoicesAroundTheEnds) {
   struct Step {
     const char* key;
     int focused;
-    std::array<int, 3> values;
+    std::vector<int> values;
   };
   // From medium, above ground, without hints.
   const std::vector<Step> steps{
@@ -205,7 +205,7 @@ TEST_F(Menu, ButtonsAndKeysReachTheCallbacksOnlyWhileShown) {
     press(event);
   }
   EXPECT_EQ(starts + rankings + versions + controls, 8);
-  EXPECT_EQ(menu.values(), (std::array<int, 3>{2, 0, 1}));
+  EXPECT_EQ(menu.values(), (std::vector<int>{2, 0, 1}));
   EXPECT_EQ(menu.focused_item(), 0);
 
   menu.stash();
@@ -214,7 +214,7 @@ TEST_F(Menu, ButtonsAndKeysReachTheCallbacksOnlyWhileShown) {
     press(event);
   }
   EXPECT_EQ(starts + rankings + versions + controls, 8);
-  EXPECT_EQ(menu.values(), (std::array<int, 3>{2, 0, 1}));
+  EXPECT_EQ(menu.values(), (std::vector<int>{2, 0, 1}));
   EXPECT_EQ(menu.focused_item(), 0);
   EXPECT_EQ(sounds, 0);
 }

@@ -75,7 +75,7 @@ TEST_F(WindowMenu, AClickOnAChoiceSelectsItAndLeadsNowhere) {
   click_at(1.1, 0.9);    // empty space: the menu takes no clicks there
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(MainProbe::current_scene(app), GameScene::MENU);
-  EXPECT_EQ(menu().values(), (std::array<int, 3>{3, 0, 1}));
+  EXPECT_EQ(menu().values(), (std::vector<int>{3, 0, 1}));
   EXPECT_EQ(menu().focused_item(), MenuScreen::LOCATION_ITEM);
   const Config& config = MainProbe::config(app);
   EXPECT_EQ(config.map_size, MapSize::LARGE);

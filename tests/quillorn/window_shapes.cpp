@@ -176,11 +176,11 @@ TEST_P(WindowShapes, EveryScreenFitsAndEveryControlAnswersWhereItIsDrawn) {
   click_at(0.75, 0.65);  // large
   click_at(0.4, 0.36);   // underground
   click_at(0.4, 0.07);   // without hints
-  EXPECT_EQ(menu.values(), (std::array<int, 3>{3, 1, 1}));
+  EXPECT_EQ(menu.values(), (std::vector<int>{3, 1, 1}));
   click_at(-0.75, 0.65);  // back to the smallest maze, above ground, with hints
   click_at(-0.4, 0.36);
   click_at(-0.4, 0.07);
-  EXPECT_EQ(menu.values(), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(menu.values(), (std::vector<int>{0, 0, 0}));
   const auto thumb = [](double value) { return 0.38 + 0.4 * (-0.95 + 1.9 * value / 100.0); };
   const auto [from_x, y] = testing_support::layer_pixel(thumb(10), -0.29, size());
   const auto [to_x, unused] = testing_support::layer_pixel(thumb(70), -0.29, size());

@@ -20,21 +20,38 @@ std::vector<std::string> picture_names(const Table& table) {
   return names;
 }
 
-// Each selector's choices, in the order of their enumerators' values.
-const std::array<std::vector<std::string>, 3> CHOICE_NAMES = {
-    picture_names(MAP_SIZES), picture_names(LOCATIONS), picture_names(HINTS)};
+// The menu's selectors, in the order the focus goes through them: each one's choices' pictures
+// (in the order of their enumerators' values) and the setting it shows and sets.
+struct SelectorRow {
+  std::vector<std::string> pictures;
+  int (*read)(const Config&);
+  void (*write)(Config&, int);
+};
+const std::vector<SelectorRow>& selector_rows() {
+  static const std::vector<SelectorRow> rows{
+      {picture_names(MAP_SIZES), [](const Config& c) { return to_int(c.map_size); },
+       [](Config& c, int v) { c.map_size = static_cast<MapSize>(v); }},
+      {picture_names(LOCATIONS), [](const Config& c) { return to_int(c.location); },
+       [](Config& c, int v) { c.location = static_cast<Location>(v); }},
+      {picture_names(HINTS), [](const Config& c) { return to_int(c.hints); },
+       [](Config& c, int v) { c.hints = static_cast<Hints>(v); }},
+  };
+  return rows;
+}
 
 }  // namespace
 
 std::vector<std::string> MenuScreen::_get_image_paths(int selector) {
   std::vector<std::string> paths;
-  for (const std::string& name : CHOICE_NAMES[selector]) paths.push_back("images/" + name + ".png");
+  for (const std::string& name : selector_rows()[selector].pictures) {
+    paths.push_back("images/" + name + ".png");
+  }
   return paths;
 }
 
 std::vector<std::string> MenuScreen::_get_selected_image_paths(int selector) {
   std::vector<std::string> paths;
-  for (const std::string& name : CHOICE_NAMES[selector]) {
+  for (const std::string& name : selector_rows()[selector].pictures) {
     paths.push_back("images/selected_" + name + ".png");
   }
   return paths;
@@ -49,12 +66,15 @@ MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioS
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK),
       _config(config),
       _se(std::move(se)),
-      _frame_states{{{0, 0.65, 1.1, 0.11},
-                     {0, 0.37, 0.8, 0.14},
-                     {0, 0.08, 0.8, 0.14},
-                     {0.4, -0.29, 0.48, 0.08}}} {
+      _frame_states{{0, 0.65, 1.1, 0.11},
+                    {0, 0.37, 0.8, 0.14},
+                    {0, 0.08, 0.8, 0.14},
+                    {0.4, -0.29, 0.48, 0.08}} {
   _set_variables();
-  for (int selector = 0; selector < 3; ++selector) {
+  const int selectors = static_cast<int>(selector_rows().size());
+  _faces.resize(selectors);
+  _selectors.resize(selectors);
+  for (int selector = 0; selector < selectors; ++selector) {
     for (const std::string& path : _get_image_paths(selector)) {
       _faces[selector].normal.push_back(_base.loader().load_texture(path));
     }
@@ -77,7 +97,8 @@ MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioS
 }
 
 void MenuScreen::_set_variables() {
-  _values = {to_int(_config.map_size), to_int(_config.location), to_int(_config.hints)};
+  _values.clear();
+  for (const SelectorRow& row : selector_rows()) _values.push_back(row.read(_config));
 }
 
 void MenuScreen::_create_focus_frame() {
@@ -189,7 +210,7 @@ void MenuScreen::_accept_key_events() {
 void MenuScreen::_reset_focused_item() {
   _focused_item = MAP_SIZE_ITEM;
   _place_focus_frame();
-  for (int item = 0; item < ITEM_COUNT; ++item) _change_images(item);
+  for (int item = 0; item < _item_count(); ++item) _change_images(item);
 }
 
 void MenuScreen::_place_focus_frame() {
@@ -200,12 +221,12 @@ void MenuScreen::_place_focus_frame() {
 }
 
 void MenuScreen::_move_focus(int shift) {
-  _focused_item = wrap_index(_focused_item + shift, ITEM_COUNT);
+  _focused_item = wrap_index(_focused_item + shift, _item_count());
   _place_focus_frame();
 }
 
 void MenuScreen::_change_choice(int shift) {
-  if (_focused_item == SLIDER_ITEM) {
+  if (_focused_item == _slider_item()) {
     // The slider sends its change, and its handler applies the volume.
     _slider->set_value(std::clamp(volume_of(_slider->get_value()) + shift, 0, 100));
     return;
@@ -230,13 +251,13 @@ void MenuScreen::_set_config(int selector_index, int choice_index) {
     _on_key_pressed = false;
   }
   _se.play();
-  _config.map_size = static_cast<MapSize>(_values[MAP_SIZE_ITEM]);
-  _config.location = static_cast<Location>(_values[LOCATION_ITEM]);
-  _config.hints = static_cast<Hints>(_values[HINTS_ITEM]);
+  for (std::size_t selector = 0; selector < _values.size(); ++selector) {
+    selector_rows()[selector].write(_config, _values[selector]);
+  }
 }
 
 void MenuScreen::_change_images(int selector_index) {
-  if (selector_index == SLIDER_ITEM) return;
+  if (selector_index == _slider_item()) return;
   const std::vector<engine::ImageButton*>& buttons = _selectors[selector_index];
   const Faces& faces = _faces[selector_index];
   for (std::size_t choice = 0; choice < buttons.size(); ++choice) {

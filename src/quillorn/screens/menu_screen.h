@@ -27,7 +27,8 @@ namespace quillorn {
 
 class MenuScreen : public ScreenNodePath {
  public:
-  // The focusable items, in the order the up and down keys go through them.
+  // The focusable items, in the order the up and down keys go through them: the selectors of
+  // the menu's table of settings (menu_screen.cpp), then the volume slider.
   static constexpr int MAP_SIZE_ITEM = 0;
   static constexpr int LOCATION_ITEM = 1;
   static constexpr int HINTS_ITEM = 2;
@@ -50,7 +51,7 @@ class MenuScreen : public ScreenNodePath {
 
   int focused_item() const { return _focused_item; }
   // The choice shown on each selector row: map size, location, hints.
-  const std::array<int, 3>& values() const { return _values; }
+  const std::vector<int>& values() const { return _values; }
   const engine::Image& focus_frame() const { return *_focus_frame; }
   engine::ImageButton& choice_button(int selector, int choice) const {
     return *_selectors[selector][choice];
@@ -89,6 +90,9 @@ class MenuScreen : public ScreenNodePath {
   void _place_hint_panel();
   void _accept_key_events();
 
+  // The selectors, then the slider.
+  int _slider_item() const { return static_cast<int>(_values.size()); }
+  int _item_count() const { return _slider_item() + 1; }
   void _reset_focused_item();
   void _place_focus_frame();
   void _move_focus(int shift);
@@ -102,11 +106,13 @@ class MenuScreen : public ScreenNodePath {
   Config& _config;
   engine::AudioSound _se;
   bool _on_key_pressed = false;
-  std::array<int, 3> _values{};
-  std::array<FrameState, ITEM_COUNT> _frame_states;
-  std::array<Faces, 3> _faces;
+  // One entry per selector, in the table's order.
+  std::vector<int> _values;
+  // One per item: the selectors', then the slider's.
+  std::vector<FrameState> _frame_states;
+  std::vector<Faces> _faces;
   engine::Image* _focus_frame = nullptr;
-  std::array<std::vector<engine::ImageButton*>, 3> _selectors;
+  std::vector<std::vector<engine::ImageButton*>> _selectors;
   engine::Slider* _slider = nullptr;
   engine::ImageButton* _start_button = nullptr;
   engine::ImageButton* _ranking_button = nullptr;

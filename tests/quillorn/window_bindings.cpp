@@ -122,7 +122,7 @@ TEST_F(WindowBindings, EveryActionReboundPlaysAndTheKeysItLeftDoNothing) {
       "step_forward": ["i"], "step_back": ["k"], "turn_left": ["j"], "turn_right": ["l"],
       "give_up": ["q"], "confirm": ["space"], "menu_up": ["i"], "menu_down": ["k"],
       "menu_left": ["j"], "menu_right": ["l"], "show_ranking": ["t"], "show_version": ["y"],
-      "fullscreen": ["f10"]}}})");
+      "fullscreen": ["f10"], "pause": ["o"], "show_controls": ["u"]}}})");
   ASSERT_NO_FATAL_FAILURE(start());
   press_in_vain(SDLK_RETURN);
   press(SDLK_SPACE);
@@ -140,6 +140,13 @@ TEST_F(WindowBindings, EveryActionReboundPlaysAndTheKeysItLeftDoNothing) {
   EXPECT_EQ(choice(0), 0);
   press_in_vain(SDLK_r);
   press_in_vain(SDLK_v);
+  press_in_vain(SDLK_c);
+  press(SDLK_u);
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::CONTROLS));
+  // Up from the first row, round to the last, which goes back.
+  press(SDLK_i);
+  press(SDLK_SPACE);
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::MENU));
   press(SDLK_t);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::RANKING_FROM_MENU));
   press(SDLK_l);
@@ -173,6 +180,11 @@ TEST_F(WindowBindings, EveryActionReboundPlaysAndTheKeysItLeftDoNothing) {
   }
   EXPECT_EQ(MainProbe::player(*app).position, start);
   EXPECT_EQ(MainProbe::player(*app).direction, facing);
+  press_in_vain(SDLK_p);
+  press(SDLK_o);
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::PAUSED));
+  press(SDLK_SPACE);
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::PLAYING));
   ASSERT_NO_FATAL_FAILURE(play_to_the_goal({SDLK_i, SDLK_j, SDLK_l}, SDLK_k));
   press_in_vain(SDLK_RETURN);
   press(SDLK_SPACE);

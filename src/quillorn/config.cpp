@@ -56,14 +56,19 @@ bool comes_before(const BestTime& a, const BestTime& b) {
 
 }  // namespace
 
+BestTimeList best_three(const BestTimeList& list) {
+  BestTimeList sorted = list;
+  std::stable_sort(sorted.begin(), sorted.end(), comes_before);
+  if (sorted.size() > BEST_TIMES_KEPT) sorted.resize(BEST_TIMES_KEPT);
+  return sorted;
+}
+
 bool is_ranked_in(const BestTimeList& list, double time) {
   // Compared with the time that will hold the last kept place once the list is sorted, so
   // that "ranked in" always means "kept": a hand-edited list may hold more than three, in
   // any order.
   if (list.size() < BEST_TIMES_KEPT) return true;
-  BestTimeList sorted = list;
-  std::stable_sort(sorted.begin(), sorted.end(), comes_before);
-  return time < sorted[BEST_TIMES_KEPT - 1].first;
+  return time < best_three(list).back().first;
 }
 
 void add_best_time(BestTimeList& list, double time, const std::string& name) {

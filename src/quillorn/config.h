@@ -49,6 +49,9 @@ inline constexpr std::size_t BEST_TIMES_KEPT = 3;
 bool is_ranked_in(const BestTimeList& list, double time);
 // Adds the entry, orders by time then by name in code-point order, keeps the best three.
 void add_best_time(BestTimeList& list, double time, const std::string& name);
+// The list's best three in that order, as the game ranks against them: a hand-edited list may
+// hold more, in any order.
+BestTimeList best_three(const BestTimeList& list);
 
 // The shortest decimal form that reads back as the same double, as Python writes floats
 // (25.5, 12.0, 1e-05); non-finite values have no JSON number and give null.

@@ -18,6 +18,7 @@ TEST(RankingText, BlocksAsTheyRead) {
   const BestTimeList empty;
   const BestTimeList one{{75.5, "abc"}};
   const BestTimeList four{{1, "a"}, {2, " b "}, {3, "c"}, {4, "d"}};
+  const BestTimeList unsorted{{900, "slow"}, {2, "b"}, {1, "a"}, {2, "a"}};
   struct Case {
     const char* name;
     const BestTimeList* records;
@@ -30,6 +31,9 @@ TEST(RankingText, BlocksAsTheyRead) {
       {"more than three: the first three, spaces kept", &four,
        title + "\n\u30001 位\u300000'01\"00\u3000a\n\u30002 位\u300000'02\"00\u3000 b \n"
                "\u30003 位\u300000'03\"00\u3000c\n"},
+      {"hand-edited out of order: the best three in rank order", &unsorted,
+       title + "\n\u30001 位\u300000'01\"00\u3000a\n\u30002 位\u300000'02\"00\u3000a\n"
+               "\u30003 位\u300000'02\"00\u3000b\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(RankingScreen::block_text(title, c.records), c.text) << c.name;

@@ -111,8 +111,10 @@ std::string RankingScreen::block_text(const std::string& title, const BestTimeLi
                                       const Column& column) {
   std::string text = title + "\n";
   if (!records || records->empty()) return text + "\n" + NO_RECORDS;
-  for (std::size_t rank = 0; rank < records->size() && rank < BEST_TIMES_KEPT; ++rank) {
-    const auto& [time, name] = (*records)[rank];
+  // In rank order, whatever order a hand-edited file holds them in.
+  const BestTimeList ranked = best_three(*records);
+  for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
+    const auto& [time, name] = ranked[rank];
     // Appended piece by piece: GCC 12's optimiser warns falsely about "text" + string.
     std::string line = "\u3000";
     line += std::to_string(rank + 1);

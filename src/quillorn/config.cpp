@@ -71,6 +71,18 @@ bool is_ranked_in(const BestTimeList& list, double time) {
   return time < best_three(list).back().first;
 }
 
+void merge_records(RecordTable& into, const RecordTable& other) {
+  for (const auto& [key, theirs] : other) {
+    BestTimeList& mine = into[key];
+    if (mine == theirs) continue;
+    BestTimeList both = mine;
+    for (const BestTime& entry : theirs) {
+      if (std::find(both.begin(), both.end(), entry) == both.end()) both.push_back(entry);
+    }
+    mine = best_three(both);
+  }
+}
+
 void add_best_time(BestTimeList& list, double time, const std::string& name) {
   list.emplace_back(time, name);
   std::stable_sort(list.begin(), list.end(), comes_before);

@@ -49,6 +49,10 @@ inline constexpr std::size_t BEST_TIMES_KEPT = 3;
 bool is_ranked_in(const BestTimeList& list, double time);
 // Adds the entry, orders by time then by name in code-point order, keeps the best three.
 void add_best_time(BestTimeList& list, double time, const std::string& name);
+// Adds to `into` the best times of `other` (another copy of the game wrote them): for every
+// list the two hold differently, the union of both, each entry once, as best_three orders and
+// cuts it; a list only `other` holds is added. Lists alike are left as they are.
+void merge_records(RecordTable& into, const RecordTable& other);
 // The list's best three in that order, as the game ranks against them: a hand-edited list may
 // hold more, in any order.
 BestTimeList best_three(const BestTimeList& list);

@@ -136,7 +136,7 @@ class Main : private StoredPreferences, public engine::Application {
 
   // Settings file and best times.
   Config _get_config() const;
-  void _save_config() const;
+  void _save_config();
   // Does the time just taken enter the best three of the current settings?
   bool _is_ranked_in();
   // Stores the time just taken under `name` among the best three and writes the file.

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/files/file_lock.h"
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
 #include "quillorn/main.h"
@@ -48,9 +49,15 @@ Config Main::_get_config() const {
   return read_config_file(std::string(CONF_FILE_PATH), &_config_file_refused);
 }
 
-void Main::_save_config() const {
+void Main::_save_config() {
   // The game runs on whatever became of the write.
   std::filesystem::path file = std::string(CONF_FILE_PATH);
+  // Another copy of the game may have stored best times since this one read the file: they
+  // are read again and merged under the copies' shared lock, and this run's settings kept.
+  const engine::FileLock lock(file.parent_path() / ("." + file.filename().string() + ".lock"));
+  bool unreadable = false;
+  const Config on_disk = read_config_file(file, &unreadable);
+  if (!unreadable) merge_records(_config.records, on_disk.records);
   const WriteResult result = write_config_file(_config, file, _config_file_refused, &file);
   if (tell_write(report(), result, file.string(), "the settings", _told)) {
     _config_file_refused = false;

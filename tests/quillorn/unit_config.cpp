@@ -476,6 +476,44 @@ TEST(BestTimes, TheBestThreeRule) {
   }
 }
 
+TEST(BestTimes, AnotherCopysTimesAreMergedInAndNoneIsLost) {
+  struct Case {
+    const char* what;
+    RecordTable mine;
+    RecordTable theirs;
+    RecordTable merged;
+  };
+  const BestTimeList five{{50, "e"}, {10, "a"}, {40, "d"}, {20, "b"}, {30, "c"}};
+  const Case cases[] = {
+      {"each stored one",
+       {{"0_0_0", {{13.67, "AAA"}}}},
+       {{"0_0_0", {{13.43, "BBB"}}}},
+       {{"0_0_0", {{13.43, "BBB"}, {13.67, "AAA"}}}}},
+      {"an entry both hold counts once",
+       {{"0_0_0", {{10, "a"}, {20, "b"}}}},
+       {{"0_0_0", {{10, "a"}, {15, "c"}}}},
+       {{"0_0_0", {{10, "a"}, {15, "c"}, {20, "b"}}}}},
+      {"the best three of both",
+       {{"0_0_0", {{10, "a"}, {30, "c"}, {50, "e"}}}},
+       {{"0_0_0", {{20, "b"}, {40, "d"}}}},
+       {{"0_0_0", {{10, "a"}, {20, "b"}, {30, "c"}}}}},
+      {"a list only the file holds is added",
+       {{"0_0_0", {}}},
+       {{"1_0_0", {{5, "x"}}}},
+       {{"0_0_0", {}}, {"1_0_0", {{5, "x"}}}}},
+      {"lists alike stay as they are, a hand-edited one too",
+       {{"0_0_0", five}},
+       {{"0_0_0", five}},
+       {{"0_0_0", five}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordTable mine = c.mine;
+    merge_records(mine, c.theirs);
+    EXPECT_EQ(mine, c.merged);
+  }
+}
+
 TEST(BestTimes, TimesAreWrittenInTheShortestFormThatReadsBack) {
   struct Case {
     double value;

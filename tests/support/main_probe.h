@@ -34,6 +34,11 @@ struct MainProbe {
     main._random = EntropySeededSource(seed);
   }
   static void set_arrived(Main& main, bool arrived) { main._is_arrived = arrived; }
+  // As the name entry does after a game that took `time`.
+  static void store_best_time(Main& main, double time, const std::string& name) {
+    main._time_taken = time;
+    main._player_name_entered(name);
+  }
   static const Config& config(const Main& main) { return main._config; }
   static const TitleScreen& title_screen(const Main& main) { return *main._title_screen; }
   static const MenuScreen& menu_screen(const Main& main) { return *main._menu_screen; }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/files/file_lock.h"
+#include "engine/files/safe_file.h"
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
 #include "quillorn/main.h"
@@ -46,6 +47,10 @@ bool tell_write(const engine::Reporter& report, WriteResult result, const std::s
 }  // namespace
 
 Config Main::_get_config() const {
+  // What killed writes of an earlier run left goes at start, not only after the next write.
+  for (const std::string_view file : {CONF_FILE_PATH, PREFERENCES_FILE_PATH}) {
+    engine::remove_write_leftovers(std::string(file));
+  }
   return read_config_file(std::string(CONF_FILE_PATH), &_config_file_refused);
 }
 

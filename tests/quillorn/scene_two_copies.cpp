@@ -1,6 +1,10 @@
-// Two copies of the game on one settings file: each best time either stores is kept, and the
-// settings are those of the copy that wrote last.
+// Copies of the game and their files: two on one settings file keep each best time either
+// stores, with the settings of the copy that wrote last; a start clears what killed writes of
+// an earlier run left, but not what a running copy is writing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "support/main_probe.h"
 #include "support/temp_dir.h"
@@ -8,8 +12,10 @@
 namespace quillorn {
 namespace {
 
+using testing_support::entries_of;
 using testing_support::TempDir;
 using testing_support::WorkingDirectory;
+using testing_support::write_file;
 
 TEST(TwoCopies, NeitherLosesTheOthersBestTime) {
   const TempDir dir;
@@ -29,6 +35,22 @@ TEST(TwoCopies, NeitherLosesTheOthersBestTime) {
   EXPECT_EQ(stored.get_current_records(),
             (BestTimeList{{13.43, "BBB"}, {13.67, "AAA"}, {20.0, "CCC"}}));
   EXPECT_EQ(stored.bgm_volume, MainProbe::config(first).bgm_volume);
+}
+
+TEST(TwoCopies, AStartClearsWhatKilledWritesLeftButNotAWriteUnderWay) {
+  const TempDir dir;
+  const WorkingDirectory cwd(dir.path());
+  write_file("config.json", R"({"bgm_volume": 33})");
+  write_file(".config.json.AbC123", std::string(100000, ' '));
+  write_file(".preferences.json.XyZ789", "{");
+  write_file(".config.json.Writes", "another copy's write under way");
+  const int held = ::open(".config.json.Writes", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const Main app(engine::WindowMode::headless);
+  ::close(held);
+  EXPECT_EQ(entries_of(dir.path()),
+            (std::vector<std::string>{".config.json.Writes", "config.json"}));
+  EXPECT_EQ(MainProbe::config(app).bgm_volume, 33);
 }
 
 }  // namespace

@@ -253,4 +253,10 @@ WriteResult write_file_safely(const fs::path& path, const std::string& text,
   return full ? WriteResult::no_room : WriteResult::failed;
 }
 
+void remove_write_leftovers(const fs::path& path) {
+  const auto target = follow_links(path);
+  if (!target) return;
+  remove_leftover_temporaries(target->has_parent_path() ? target->parent_path() : ".", *target);
+}
+
 }  // namespace engine

@@ -36,4 +36,8 @@ WriteResult write_file_safely(const std::filesystem::path& path, const std::stri
                               const std::string& keep_suffix = {},
                               std::filesystem::path* written_to = nullptr);
 
+// Removes, beside the file `path` leads to, the temporary files killed writers left, under the
+// same rules as after a write: what a start does before its first write.
+void remove_write_leftovers(const std::filesystem::path& path);
+
 }  // namespace engine

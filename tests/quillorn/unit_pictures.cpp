@@ -5,6 +5,8 @@
 #include <osgDB/ReadFile>
 
 #include "engine/assets/loader.h"
+#include "engine/scene/design_area.h"
+#include "quillorn/screens/credit_panel.h"
 
 namespace quillorn {
 namespace {
@@ -33,6 +35,25 @@ TEST(Pictures, TheConfettiLeaveTheEnterLineClear) {
     elsewhere += image->getColor(osg::Vec2((x + 1.3) / 2.6, (0.7 + 0.9) / 1.8)).a() > 0.02f;
   }
   EXPECT_GT(elsewhere, 20);
+}
+
+// The credit strip sits in the top-right corner over the goal and name-entry screens; its plate
+// is translucent, so no confetti may lie under it (in the 4:3 window, where it comes nearest).
+TEST(Pictures, TheConfettiLeaveTheCreditStripClear) {
+  const engine::Loader loader(engine::Loader::default_search_path());
+  const auto path = loader.find("images/party.png");
+  ASSERT_TRUE(path);
+  const osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(path->string());
+  ASSERT_TRUE(image);
+  const double left = engine::DESIGN_ASPECT - 0.02 - CreditPanel::WIDTH;
+  const double bottom = 1.0 - 0.02 - CreditPanel::HEIGHT;
+  int covered = 0;
+  for (double x = left; x <= 1.3; x += 0.01) {
+    for (double z = bottom; z <= 0.9; z += 0.01) {
+      covered += image->getColor(osg::Vec2((x + 1.3) / 2.6, (z + 0.9) / 1.8)).a() > 0.02f;
+    }
+  }
+  EXPECT_EQ(covered, 0);
 }
 
 }  // namespace

@@ -184,9 +184,10 @@ def confetti() -> Image.Image:
     # Kept clear: every text that the goal and name-entry screens draw over the card, with a
     # little room (in screen units, x across, z up; the card spans x -1.3..1.3, z -0.9..0.9):
     # the rank-in line; the instruction, the name entry and the time sentence; the notices
-    # and the "[Enter]" line, which has no shadow and would be lost among the pieces.
+    # and the "[Enter]" line, which has no shadow and would be lost among the pieces; and the
+    # credit strip in the top-right corner, whose translucent plate would show them through.
     clear_zones = [(-1.15, 1.15, -0.03, 0.23), (-0.98, 0.98, -0.50, -0.02),
-                   (-0.74, 0.74, -0.86, -0.48)]
+                   (-0.74, 0.74, -0.86, -0.48), (0.17, 1.3, 0.73, 0.9)]
 
     def in_band(x: float, y: float, margin: float = 0.0) -> bool:
         for left, right, bottom, top in clear_zones:

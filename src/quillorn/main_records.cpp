@@ -59,7 +59,11 @@ void Main::_save_config() {
   std::filesystem::path file = std::string(CONF_FILE_PATH);
   // Another copy of the game may have stored best times since this one read the file: they
   // are read again and merged under the copies' shared lock, and this run's settings kept.
-  const engine::FileLock lock(file.parent_path() / ("." + file.filename().string() + ".lock"));
+  // The name appended piece by piece: GCC 12's optimiser warns falsely about "." + string.
+  std::string lock_name = ".";
+  lock_name += file.filename().string();
+  lock_name += ".lock";
+  const engine::FileLock lock(file.parent_path() / lock_name);
   bool unreadable = false;
   const Config on_disk = read_config_file(file, &unreadable);
   if (!unreadable) merge_records(_config.records, on_disk.records);

@@ -27,6 +27,14 @@ constexpr Named KEY_LABELS[] = {
 constexpr Named MODIFIER_LABELS[] = {
     {"shift-", "Shift+"}, {"control-", "Ctrl+"}, {"alt-", "Alt+"}, {"meta-", "Meta+"}};
 
+// "[label]", built by appending: GCC 12's optimiser warns falsely about "[" + string.
+std::string bracketed(const std::string& label) {
+  std::string text = "[";
+  text += label;
+  text += "]";
+  return text;
+}
+
 // The D-pad's arrow for a direction, or nothing for another control.
 std::string_view dpad_arrow(engine::GamepadControl control) {
   switch (control) {
@@ -113,11 +121,17 @@ std::string Prompts::_pair(const char* first, const char* second) const {
       const std::string_view a = dpad_arrow(one->buttons.front());
       const std::string_view b = dpad_arrow(other->buttons.front());
       if (!a.empty() && !b.empty()) {
-        return "[" + std::string(DPAD) + std::string(a) + std::string(b) + "]";
+        std::string both = DPAD;
+        both += a;
+        both += b;
+        return bracketed(both);
       }
     }
   }
-  return "[" + _label(first) + "] / [" + _label(second) + "]";
+  std::string pair = bracketed(_label(first));
+  pair += " / ";
+  pair += bracketed(_label(second));
+  return pair;
 }
 
 const char* Prompts::_noun() const { return _gamepad ? BUTTON_NOUN : KEY_NOUN; }

@@ -67,11 +67,7 @@ const std::vector<ActionDefault>& action_defaults() {
   return table;
 }
 
-bool is_action(std::string_view action) {
-  const auto& table = action_defaults();
-  return std::any_of(table.begin(), table.end(),
-                     [action](const ActionDefault& entry) { return entry.action == action; });
-}
+bool is_action(std::string_view action) { return default_of(action) != nullptr; }
 
 bool share_a_scene(std::string_view action, std::string_view other) {
   const ActionContext mine = context_of(action);

@@ -177,6 +177,8 @@ class Main : private StoredPreferences, public engine::Application {
   void _on_ranking_button_clicked();
   void _on_version_button_clicked();
   void _on_controls_button_clicked();
+  // The menu's buttons and keys all lead on alike: a transition sound, the menu hidden.
+  void _leave_menu_for(GameScene next);
   void _on_controls_closed();
   // The player bound a key or button otherwise, or restored the defaults: played with from
   // now on, and kept in the preferences file at once.

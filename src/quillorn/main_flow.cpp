@@ -34,29 +34,19 @@ void Main::_display_menu_screen() {
       [this](int volume) { _set_volume_for_all_sounds(volume); });
 }
 
-void Main::_on_start_button_clicked() {
+void Main::_leave_menu_for(GameScene next) {
   _sounds.at(SoundScene::SE_TRANSITION).play();
   _menu_screen->stash();
-  _next_scene = GameScene::CREATING_MAP;
+  _next_scene = next;
 }
 
-void Main::_on_ranking_button_clicked() {
-  _sounds.at(SoundScene::SE_TRANSITION).play();
-  _menu_screen->stash();
-  _next_scene = GameScene::RANKING_FROM_MENU;
-}
+void Main::_on_start_button_clicked() { _leave_menu_for(GameScene::CREATING_MAP); }
 
-void Main::_on_version_button_clicked() {
-  _sounds.at(SoundScene::SE_TRANSITION).play();
-  _menu_screen->stash();
-  _next_scene = GameScene::VERSION;
-}
+void Main::_on_ranking_button_clicked() { _leave_menu_for(GameScene::RANKING_FROM_MENU); }
 
-void Main::_on_controls_button_clicked() {
-  _sounds.at(SoundScene::SE_TRANSITION).play();
-  _menu_screen->stash();
-  _next_scene = GameScene::CONTROLS;
-}
+void Main::_on_version_button_clicked() { _leave_menu_for(GameScene::VERSION); }
+
+void Main::_on_controls_button_clicked() { _leave_menu_for(GameScene::CONTROLS); }
 
 void Main::_on_controls_closed() {
   _sounds.at(SoundScene::SE_TRANSITION).play();

@@ -7,6 +7,7 @@
 
 #include "engine/events/action_bindings.h"
 #include "engine/events/input_names.h"
+#include "engine/platform/sdl_input.h"
 
 namespace engine {
 namespace {
@@ -66,6 +67,24 @@ TEST(InputNames, KeyPressesAsTheKeyboardNamesThem) {
   EXPECT_EQ(pad_event_name(GamepadControl::dpad_left), "pad-dpad_left");
   EXPECT_EQ(control_named("A"), std::nullopt);
   EXPECT_EQ(control_named("pad-a"), std::nullopt);
+}
+
+// The keyboard's translation and the names a binding may hold are two lists, one knowing SDL's
+// keys: every name the translation gives must be one a binding takes.
+TEST(InputNames, EveryKeyTheKeyboardNamesIsOneABindingTakes) {
+  std::vector<SDL_Keycode> keys;
+  for (SDL_Keycode key = 0; key < 128; ++key) keys.push_back(key);
+  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+    keys.push_back(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(code)));
+  }
+  int named = 0;
+  for (const SDL_Keycode key : keys) {
+    const std::string name = key_name(key);
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_TRUE(is_key_event_name(name)) << name;
+  }
+  EXPECT_GE(named, 26 + 10 + 12 + 15) << "letters, digits, F keys and the named keys";
 }
 
 }  // namespace

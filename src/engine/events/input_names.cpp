@@ -59,6 +59,10 @@ std::string_view unmodified_key(std::string_view name) {
   return name;
 }
 
+bool is_modifier_key(std::string_view key) {
+  return key == "shift" || key == "control" || key == "alt" || key == "meta";
+}
+
 bool is_key_event_name(std::string_view name) {
   // The prefixes come in the engine's order, each at most once; a modifier key itself never
   // carries one.
@@ -70,9 +74,7 @@ bool is_key_event_name(std::string_view name) {
       modified = true;
     }
   }
-  if (!is_plain_key(rest)) return false;
-  const bool modifier_key = rest == "shift" || rest == "control" || rest == "alt" || rest == "meta";
-  return !(modified && modifier_key);
+  return is_plain_key(rest) && !(modified && is_modifier_key(rest));
 }
 
 }  // namespace engine

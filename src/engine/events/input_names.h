@@ -29,5 +29,8 @@ std::string pad_event_name(GamepadControl control);
 bool is_key_event_name(std::string_view name);
 // The key's name without its modifier prefixes: "alt-enter" gives "enter".
 std::string_view unmodified_key(std::string_view name);
+// Whether `key` (a name without prefixes) is a modifier key itself: "shift", "control", "alt",
+// "meta".
+bool is_modifier_key(std::string_view key);
 
 }  // namespace engine

@@ -19,7 +19,7 @@ bool is_takeable(const std::string& name) {
   if (name.starts_with("pad-")) return !name.ends_with("-repeat");
   if (!is_key_event_name(name)) return false;
   const std::string_view key = unmodified_key(name);
-  return key != "escape" && key != "shift" && key != "control" && key != "alt" && key != "meta";
+  return key != "escape" && !is_modifier_key(key);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libopenscenegraph-dev libassimp-dev nlohmann-json3-dev libfreetype-dev
-  libgl1-mesa-dev libgl1-mesa-dri
+  libgl1-mesa-dev libgl1-mesa-dri libx11-dev
   fonts-vlgothic
 )
 TEST=(

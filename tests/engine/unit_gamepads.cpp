@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/gamepads.h"
+#include "support/virtual_pad.h"
 
 namespace engine {
 namespace {
@@ -89,23 +90,29 @@ TEST_F(GamepadNames, TheStickCountsOncePerPushPastItsDeadZone) {
 }
 
 TEST_F(GamepadNames, EachControllerAndEachSourceHoldsItsOwnDirections) {
+  testing_support::VirtualPad first_pad;
+  testing_support::VirtualPad second_pad;
+  ASSERT_NO_FATAL_FAILURE(first_pad.plug_in());
+  ASSERT_NO_FATAL_FAILURE(second_pad.plug_in());
+  const SDL_JoystickID first = first_pad.instance_id();
+  const SDL_JoystickID second = second_pad.instance_id();
+  pads.reconcile();
   const Uint8 x = SDL_CONTROLLER_AXIS_LEFTX;
   const double due = Gamepads::REPEAT_DELAY;
-  EXPECT_EQ(take(axis(x, 30'000, 1), 0.0), Names{"pad-dpad_right"});
+  const auto right = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  EXPECT_EQ(take(axis(x, 30'000, first), 0.0), Names{"pad-dpad_right"});
   // A tap on the second pad's D-pad, and on the first pad's own D-pad, in the same direction.
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 2), 0.1), Names{"pad-dpad_right"});
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, 2), 0.15), Names{});
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 1), 0.2), Names{"pad-dpad_right"});
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, 1), 0.25), Names{});
+  EXPECT_EQ(take(button(right, true, second), 0.1), Names{"pad-dpad_right"});
+  EXPECT_EQ(take(button(right, false, second), 0.15), Names{});
+  EXPECT_EQ(take(button(right, true, first), 0.2), Names{"pad-dpad_right"});
+  EXPECT_EQ(take(button(right, false, first), 0.25), Names{});
   EXPECT_EQ(repeat(due), Names{"pad-dpad_right-repeat"}) << "the first pad's stick still repeats";
   // The second pad unplugged lets go of its own directions only.
-  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true, 2), 1.0), Names{"pad-dpad_up"});
-  SDL_Event removed{};
-  removed.type = SDL_CONTROLLERDEVICEREMOVED;
-  removed.cdevice.which = 2;
-  EXPECT_EQ(take(removed, 1.1), Names{});
+  EXPECT_EQ(take(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true, second), 1.0), Names{"pad-dpad_up"});
+  second_pad.unplug();
+  pads.reconcile();
   EXPECT_EQ(repeat(5.0), Names{"pad-dpad_right-repeat"});
-  EXPECT_EQ(take(axis(x, 0, 1), 5.1), Names{});
+  EXPECT_EQ(take(axis(x, 0, first), 5.1), Names{});
   EXPECT_EQ(repeat(10.0), Names{});
 }
 

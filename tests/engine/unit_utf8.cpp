@@ -67,7 +67,7 @@ TEST(Utf8, VisibleText) {
       {"Éva 迷子", "Éva 迷子"},
       {"two\nlines\ttab", "two\u240Alines\u2409tab"},
       {std::string("nul\0del\x7F", 8), "nul\u2400del\u2421"},
-      {"c1\u0085\u009B.", "c1\u2426\u2426."},                        // C1 controls
+      {"c1\u0080\u0085\u009F.", "c1<80><85><9f>."},                  // C1 controls
       {"\u202Eevil\u202C", "evil"},                                  // an override, popped
       {"a\u2067b\u2069\u200Fc\u061C", "abc"},                        // isolates and marks
       {"z\u200Bw\u200Dj\u2060\uFEFF", "zwj"},                        // zero-width

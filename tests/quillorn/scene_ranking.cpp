@@ -59,7 +59,8 @@ TEST(RankingText, NamesAsShown) {
       {std::string(1'000'000, 'x'), std::string(14, 'x') + "\u2026"},
       {"two\nlines\ttab", "two\u240Alines\u2409tab"},
       {std::string("nul\0del\x7F", 8), "nul\u2400del\u2421"},
-      {"c1\u0085\u009B lost\uFFFD ok😀", "c1\u2426\u2426 lost\u2426 ok\u2426"},
+      {"c1\u0085\u009B ok\uFFFD😀", "c1<85><9b> ok\u2426\u2426"},
+      {std::string(13, 'x') + "\u0085", std::string(13, 'x') + "<\u2026"},  // cut in a code
       {"\u202Edrow\u200D\u200B", "drow"},
   };
   for (const Case& c : cases) {

@@ -59,7 +59,7 @@ TEST_F(WindowedMain, ClosingTheWindowEndsTheProgram) {
   app.step_frame();
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  ASSERT_GE(SDL_PushEvent(&quit), 0) << SDL_GetError();
   EXPECT_EQ(app.run(), 0);
 }
 

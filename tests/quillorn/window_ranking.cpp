@@ -34,7 +34,7 @@ TEST(WindowRanking, NamesOfAnyScriptStayInsideTheirColumns) {
   EXPECT_NE(first.find("ＡＢＣ"), std::string::npos);
   EXPECT_NE(first.find(engine::TextLabel::ELLIPSIS), std::string::npos) << "cut by width";
   EXPECT_NE(first.find("evil\n"), std::string::npos) << "the override left out";
-  EXPECT_NE(first.find("c1\u2426\u2426\n"), std::string::npos) << "C1 controls as signs";
+  EXPECT_NE(first.find("c1<85><9b>\n"), std::string::npos) << "C1 controls as their codes";
   EXPECT_NE(screen.record_label(2).get_text().find("zwj \u2426\u2426\u2426\n"), std::string::npos)
       << "no joiners; one sign for each character the font lacks";
 

@@ -4,16 +4,22 @@
 
 namespace testing_support {
 
-// Puts one real key event into SDL's own queue, as a keyboard would: a press, a held key's
-// repeat or a release. False when the queue refused it.
-inline bool push_key_event(SDL_Keycode key, bool down, bool repeat = false) {
+// A key event as a keyboard makes one: a press, a held key's repeat or a release.
+inline SDL_Event key_event(SDL_Keycode key, bool down, bool repeat = false) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.sym = key;
   event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  return SDL_PushEvent(&event) == 1;
+  return event;
+}
+
+// Puts one real key event into SDL's own queue. False when the queue refused it. (SDL answers
+// 0 for an event the engine's filter takes aside, as it does Escape: taken all the same.)
+inline bool push_key_event(SDL_Keycode key, bool down, bool repeat = false) {
+  SDL_Event event = key_event(key, down, repeat);
+  return SDL_PushEvent(&event) >= 0;
 }
 
 // A press and its release; false when the queue refused either.

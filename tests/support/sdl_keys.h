@@ -54,10 +54,10 @@ inline void push_click(int x, int y) {
   event.button.clicks = 1;
   event.button.x = x;
   event.button.y = y;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError();
   event.type = SDL_MOUSEBUTTONUP;
   event.button.state = SDL_RELEASED;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError();
 }
 
 // One mouse button alone, pressed or released at window pixel (x, y), the pointer moved there.
@@ -70,7 +70,7 @@ inline void push_button(int x, int y, Uint8 button, bool down) {
   event.button.clicks = 1;
   event.button.x = x;
   event.button.y = y;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError();
 }
 
 // The left button alone, pressed or released at window pixel (x, y), the pointer moved there.
@@ -84,7 +84,7 @@ inline void push_motion(int x, int y, bool left_held) {
   event.motion.state = left_held ? SDL_BUTTON_LMASK : 0;
   event.motion.x = x;
   event.motion.y = y;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError();
 }
 
 // The wheel turned `steps` notches away from the user with the pointer at pixel (x, y).
@@ -95,7 +95,7 @@ inline void push_wheel(int x, int y, int steps) {
   event.type = SDL_MOUSEWHEEL;
   event.wheel.y = steps;
   event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError();
 }
 
 // Text as the keyboard layout would type it.
@@ -103,7 +103,7 @@ inline void push_text(const char* utf8) {
   SDL_Event event{};
   event.type = SDL_TEXTINPUT;
   SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
-  ASSERT_EQ(SDL_PushEvent(&event), 1);
+  ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError();
 }
 
 }  // namespace testing_support

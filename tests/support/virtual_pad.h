@@ -43,6 +43,8 @@ class VirtualPad {
     device_ = -1;
   }
   bool is_plugged_in() const { return device_ >= 0; }
+  // The id its events carry.
+  SDL_JoystickID instance_id() const { return SDL_JoystickInstanceID(joystick_); }
   void set_button(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
   }

@@ -13,6 +13,7 @@
 
 #include "engine/platform/browser.h"
 #include "engine/platform/cursors.h"
+#include "engine/platform/event_intake.h"
 #include "engine/platform/sdl_graphics_window.h"
 #include "engine/render/render_state.h"
 #include "engine/scene/lights.h"
@@ -104,7 +105,7 @@ std::chrono::steady_clock::time_point Application::wait_for_frame(
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now);
     // Woken by a press, the frame that answers it starts now rather than at the next
     // sixtieth; other events (the pointer moving, the window) wait for their frame.
-    if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count())) == 1 && press_waiting()) {
+    if (intake_->wait(static_cast<int>(left.count())) && press_waiting()) {
       return std::chrono::steady_clock::now();
     }
   }

@@ -41,6 +41,7 @@ struct SDL_Window;
 
 namespace engine {
 
+class EventIntake;
 class SdlGraphicsWindow;
 
 enum class WindowMode { windowed, headless };
@@ -300,6 +301,7 @@ class Application {
   ActionBindings action_bindings_;
   std::function<void(const std::string&)> input_taker_;
   // Null without a window.
+  std::unique_ptr<EventIntake> intake_;
   std::unique_ptr<Gamepads> gamepads_;
   osg::ref_ptr<osgText::Font> default_font_;
   // Levels made here unless the loader leaves them to the renderer.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/application.h"
+#include "engine/platform/event_intake.h"
 #include "engine/platform/sdl_input.h"
 
 // Input routing: SDL's events, the controllers' and what the program queued itself become
@@ -48,11 +49,13 @@ void Application::dispatch(const std::string& name) {
 
 void Application::dispatch_input() {
   if (window_) {
-    SDL_Event event;
     // Controllers repeat a held direction in real time, as the keyboard does.
     const double now = static_cast<double>(SDL_GetTicks64()) / 1000.0;
     std::vector<std::string> pad_names;
-    while (SDL_PollEvent(&event)) {
+    EventIntake::Batch batch = intake_->take();
+    if (batch.devices_changed) gamepads_->reconcile();
+    for (const SDL_Event& event : batch.events) {
+      if (exit_status_) return;
       // Uncovered, moved or refocused: the window's content may need drawing again. Another
       // window of the process (a test's, a dialog's) is none of the game's window's business.
       if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {

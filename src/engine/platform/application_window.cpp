@@ -9,6 +9,7 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/display_connection.h"
+#include "engine/platform/event_intake.h"
 #include "engine/platform/sdl_graphics_window.h"
 
 // The window and its GL context: opening them, and what may be asked of the window.
@@ -69,6 +70,8 @@ WindowPlacement fitting_placement(const WindowPlacement& wanted) {
 
 void Application::open_window(const WindowPlacement& wanted) {
   start_video();
+  // Before the controllers: SDL announces those already plugged in as they open.
+  intake_ = std::make_unique<EventIntake>();
   gamepads_ = std::make_unique<Gamepads>();
   // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -95,6 +98,7 @@ void Application::open_window(const WindowPlacement& wanted) {
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   }
   SDL_SetWindowMinimumSize(window_, MIN_WIDTH, MIN_HEIGHT);
+  intake_->watch(window_);
   windowed_width_ = placement.width;
   windowed_height_ = placement.height;
   if (placement.x && placement.y) windowed_corner_ = std::pair{*placement.x, *placement.y};

@@ -73,33 +73,34 @@ bool Gamepads::is_press(const SDL_Event& event) {
          std::abs(event.caxis.value) >= PUSHED;
 }
 
+void Gamepads::reconcile() {
+  if (!opened_) return;
+  auto& controllers = opened_->controllers;
+  for (auto it = controllers.begin(); it != controllers.end();) {
+    if (SDL_GameControllerGetAttached(it->second)) {
+      ++it;
+      continue;
+    }
+    // Whatever it held is let go.
+    const SDL_JoystickID id = it->first;
+    std::erase_if(held_, [&](const Held& held) { return held.joystick == id; });
+    std::erase_if(stick_, [&](const auto& entry) { return entry.first.first == id; });
+    SDL_GameControllerClose(it->second);
+    it = controllers.erase(it);
+  }
+  // Plugged in before the start too: SDL lists every controller it finds.
+  for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+    if (!SDL_IsGameController(index)) continue;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    if (id < 0 || controllers.contains(id)) continue;
+    if (SDL_GameController* controller = SDL_GameControllerOpen(index)) {
+      controllers.emplace(id, controller);
+    }
+  }
+}
+
 bool Gamepads::take(const SDL_Event& event, double now, std::vector<std::string>& names) {
   switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-      // Plugged in before the start too: SDL announces every controller it finds.
-      if (opened_) {
-        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
-          const SDL_JoystickID id =
-              SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-          if (!opened_->controllers.emplace(id, controller).second) {
-            SDL_GameControllerClose(controller);
-          }
-        }
-      }
-      return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (opened_) {
-        if (const auto it = opened_->controllers.find(event.cdevice.which);
-            it != opened_->controllers.end()) {
-          SDL_GameControllerClose(it->second);
-          opened_->controllers.erase(it);
-        }
-      }
-      // Whatever it held is let go.
-      std::erase_if(held_, [&](const Held& held) { return held.joystick == event.cdevice.which; });
-      std::erase_if(stick_,
-                    [&](const auto& entry) { return entry.first.first == event.cdevice.which; });
-      return true;
     case SDL_CONTROLLERBUTTONDOWN:
       if (const auto control = control_of(event.cbutton.button)) {
         press({event.cbutton.which, false, *control, 0.0}, now, names);

@@ -29,8 +29,11 @@ class Gamepads {
   // Whether `event` is a controller's button pressed or its left stick pushed past the dead
   // zone: what says the player is holding a controller.
   static bool is_press(const SDL_Event& event);
-  // Takes a controller event (plugged, unplugged, a button, an axis) at `now` seconds and
-  // appends the names it gives; false for any other event.
+  // Opens the controllers plugged in and not yet open, and closes those unplugged, letting
+  // go of what they held: once per frame however often they came and went.
+  void reconcile();
+  // Takes a controller's button or axis event at `now` seconds and appends the names it
+  // gives; false for any other event.
   bool take(const SDL_Event& event, double now, std::vector<std::string>& names);
   // Appends the repeats that a held direction is due at `now`.
   void repeat(double now, std::vector<std::string>& names);

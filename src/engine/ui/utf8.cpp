@@ -98,9 +98,17 @@ std::string visible_text(std::string_view utf8, const std::function<bool(char32_
       append_utf8(shown, 0x2421);
     } else if (is_hiding_format_character(code)) {
       // Left out: the text is drawn as it is stored, left to right, nothing joined or hidden.
-    } else if ((code >= 0x80 && code < 0xA0) || !drawable(code)) {
-      // A C1 control has no picture of its own; like a character the font lacks, or bytes
-      // that are not UTF-8, it shows as the one substitute sign.
+    } else if (code >= 0x80 && code < 0xA0) {
+      // A C1 control has no picture of its own: its code, as text editors show it ("<85>"),
+      // rather than the sign for what cannot be drawn.
+      static constexpr char HEX[] = "0123456789abcdef";
+      shown += '<';
+      shown += HEX[code >> 4];
+      shown += HEX[code & 0xF];
+      shown += '>';
+    } else if (!drawable(code)) {
+      // Like bytes that are not UTF-8, a character the font lacks shows as the one
+      // substitute sign.
       append_utf8(shown, SUBSTITUTE_SIGN);
     } else {
       append_utf8(shown, code);

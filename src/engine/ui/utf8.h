@@ -47,9 +47,9 @@ void append_utf8(std::string& out, char32_t code);
 // isolates) or join, split or hide it unseen (zero-width characters, word joiners).
 bool is_hiding_format_character(char32_t code);
 // Text from outside as a label can show it on one line, read left to right: C0 controls and
-// DEL as their pictures (U+2400...), format characters that could reorder or hide text left
-// out, and C1 controls, bytes that are not UTF-8 and characters `drawable` refuses as the
-// substitute sign.
+// DEL as their pictures (U+2400...), C1 controls as their code ("<85>"), format characters
+// that could reorder or hide text left out, and bytes that are not UTF-8 and characters
+// `drawable` refuses as the substitute sign.
 std::string visible_text(std::string_view utf8, const std::function<bool(char32_t)>& drawable);
 
 }  // namespace engine

@@ -34,6 +34,9 @@ for _ in 1 2 3; do
 done
 
 cd "$t"
+# In a sanitizer build, leaks are the window tier's to find: the program's exit leaves the
+# software renderer's blocks unreachable, which is not this test's subject.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 HOME=$t XDG_DATA_HOME=$t/data SDL_AUDIODRIVER=dummy taskset -c "$cpu" "$program" 2>"$t/err.txt" &
 game=$!
 for _ in $(seq 600); do

@@ -39,7 +39,7 @@ class Flood {
   static constexpr std::chrono::seconds DEADLINE{60};
 
  private:
-  void run() {
+  void push_until_stopped() {
     using testing_support::push_key_event;
     const SDL_Keycode keys[] = {SDLK_RIGHT, SDLK_LEFT, SDLK_UP,     SDLK_DOWN,
                                 SDLK_a,     SDLK_w,    SDLK_RETURN, SDLK_SPACE};
@@ -64,6 +64,12 @@ class Flood {
       SDL_PushEvent(&motion);
       pushed_ += 5;
     }
+  }
+  // SDL keeps an error message per thread ("the queue is full"); a thread it did not make
+  // frees its own.
+  void run() {
+    push_until_stopped();
+    SDL_TLSCleanup();
   }
 
   Uint32 window_id_;

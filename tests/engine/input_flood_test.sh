@@ -14,9 +14,9 @@ xvfb=
 game=
 busy=()
 cleanup() {
-  [ -n "$game" ] && kill -9 "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill -9 "$xvfb" 2>/dev/null
-  for pid in "${busy[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  [ -z "$game" ] || kill -9 "$game" 2>/dev/null || true
+  [ -z "$xvfb" ] || kill -9 "$xvfb" 2>/dev/null || true
+  for pid in "${busy[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   rm -rf "$t"
 }
 trap cleanup EXIT

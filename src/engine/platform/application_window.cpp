@@ -2,10 +2,13 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <osgViewer/Renderer>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "engine/platform/application.h"
 #include "engine/platform/display_connection.h"
@@ -16,6 +19,9 @@
 namespace engine {
 
 namespace {
+
+// How long a display that refuses the game is tried again.
+constexpr std::chrono::seconds DISPLAY_PATIENCE{3};
 
 bool is_set(const char* variable) {
   const char* value = std::getenv(variable);
@@ -36,9 +42,18 @@ void start_video() {
     if (!is_set("DISPLAY")) throw NoDisplayError("no graphical display was found");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (x11_only) throw NoDisplayError("no graphical display was found");
-    throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+  // An X server refuses new clients for a moment while it resets after its last client left
+  // (as it does unless started with -noreset), and before it is up: such a display is tried
+  // again for a while before the game gives up.
+  const auto give_up = std::chrono::steady_clock::now() + DISPLAY_PATIENCE;
+  while (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string reason = SDL_GetError();
+    if (!x11_only) throw std::runtime_error("cannot start the video system: " + reason);
+    if (std::chrono::steady_clock::now() >= give_up) {
+      throw NoDisplayError("the display " + std::string(std::getenv("DISPLAY")) +
+                           " could not be opened (" + reason + ")");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   started = true;
   std::atexit(SDL_Quit);

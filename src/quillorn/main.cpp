@@ -11,9 +11,10 @@
 
 namespace quillorn {
 
-Main::Main(engine::WindowMode mode)
-    : StoredPreferences(std::string(PREFERENCES_FILE_PATH)),
-      engine::Application(mode, PROGRAM_NAME, _preferences.display) {
+Main::Main(engine::WindowMode mode, Saving saving)
+    : StoredPreferences(std::string(PREFERENCES_FILE_PATH), saving),
+      engine::Application(mode, PROGRAM_NAME, _preferences.display),
+      _saving(saving) {
   _set_window();
   _set_default_font();
   _config = _get_config();

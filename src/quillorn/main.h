@@ -21,6 +21,7 @@
 #include "quillorn/preferences.h"
 #include "quillorn/prompts.h"
 #include "quillorn/random_source.h"
+#include "quillorn/saving.h"
 #include "quillorn/scenes/scene.h"
 #include "quillorn/screens/controls_screen.h"
 #include "quillorn/screens/credit_panel.h"
@@ -38,8 +39,9 @@ namespace quillorn {
 // The preferences file, read before the window opens, which it places: a base of Main so
 // that it is read first.
 struct StoredPreferences {
-  explicit StoredPreferences(const std::filesystem::path& path)
-      : _preferences(read_preferences_file(path, &_preferences_refused)) {}
+  StoredPreferences(const std::filesystem::path& path, Saving saving)
+      : _preferences(saving == Saving::to_files ? read_preferences_file(path, &_preferences_refused)
+                                                : Preferences{}) {}
   // Declared first: reading the file sets it.
   bool _preferences_refused = false;
   Preferences _preferences;
@@ -54,7 +56,8 @@ class Main : private StoredPreferences, public engine::Application {
  public:
   // Opens the game's window as the player left it (or, headless, builds the same scene
   // without one).
-  explicit Main(engine::WindowMode mode = engine::WindowMode::windowed);
+  explicit Main(engine::WindowMode mode = engine::WindowMode::windowed,
+                Saving saving = Saving::to_files);
   // The window's last placement is kept, if it changed since it was last written.
   ~Main() override;
 
@@ -204,6 +207,7 @@ class Main : private StoredPreferences, public engine::Application {
   // The settings file at start was a plain file the game could not read: it is kept beside
   // the first one the game writes.
   mutable bool _config_file_refused = false;
+  Saving _saving;
   // What a save could not do is told once a run, each kind of failure.
   mutable std::set<WriteResult> _told;
   std::set<WriteResult> _told_preferences;

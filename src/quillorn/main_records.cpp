@@ -47,6 +47,7 @@ bool tell_write(const engine::Reporter& report, WriteResult result, const std::s
 }  // namespace
 
 Config Main::_get_config() const {
+  if (_saving == Saving::nowhere) return Config::fallback();
   // What killed writes of an earlier run left goes at start, not only after the next write.
   for (const std::string_view file : {CONF_FILE_PATH, PREFERENCES_FILE_PATH}) {
     engine::remove_write_leftovers(std::string(file));
@@ -55,6 +56,7 @@ Config Main::_get_config() const {
 }
 
 void Main::_save_config() {
+  if (_saving == Saving::nowhere) return;
   // The game runs on whatever became of the write.
   std::filesystem::path file = std::string(CONF_FILE_PATH);
   // Another copy of the game may have stored best times since this one read the file: they
@@ -96,6 +98,7 @@ void Main::_save_preferences_when_due() {
 
 void Main::_save_preferences() {
   _preferences_due = false;
+  if (_saving == Saving::nowhere) return;
   _preferences_written_at = monotonic_seconds();
   _preferences.display = _placement_kept;
   std::filesystem::path file = std::string(PREFERENCES_FILE_PATH);

@@ -23,4 +23,17 @@ int run_guarded(const std::function<int()>& body, std::ostream& err) {
   return 1;
 }
 
+std::optional<Saving> saving_asked(const std::vector<std::string>& arguments, std::ostream& err) {
+  Saving saving = Saving::to_files;
+  for (const std::string& argument : arguments) {
+    if (argument != "--no-saving") {
+      err << PROGRAM_NAME << ": unknown argument \"" << argument
+          << "\" (the game takes none, or --no-saving)\n";
+      return std::nullopt;
+    }
+    saving = Saving::nowhere;
+  }
+  return saving;
+}
+
 }  // namespace quillorn

@@ -1,6 +1,7 @@
 // Copies of the game and their files: two on one settings file keep each best time either
 // stores, with the settings of the copy that wrote last; a start clears what killed writes of
-// an earlier run left, but not what a running copy is writing.
+// an earlier run left, but not what a running copy is writing; a copy told to save nowhere
+// reads and writes no file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -51,6 +52,24 @@ TEST(TwoCopies, AStartClearsWhatKilledWritesLeftButNotAWriteUnderWay) {
   EXPECT_EQ(entries_of(dir.path()),
             (std::vector<std::string>{".config.json.Writes", "config.json"}));
   EXPECT_EQ(MainProbe::config(app).bgm_volume, 33);
+}
+
+TEST(TwoCopies, OneThatSavesNowhereTouchesNoFile) {
+  const TempDir dir;
+  const WorkingDirectory cwd(dir.path());
+  const std::string settings = R"({"bgm_volume": 33})";
+  write_file("config.json", settings);
+  write_file(".config.json.AbC123", "a killed write's");
+  {
+    Main app(engine::WindowMode::headless, Saving::nowhere);
+    EXPECT_EQ(MainProbe::config(app).bgm_volume, Config::fallback().bgm_volume);
+    MainProbe::store_best_time(app, 13.67, "AAA");
+    EXPECT_EQ(MainProbe::mutable_config(app).get_current_records(), (BestTimeList{{13.67, "AAA"}}))
+        << "kept for the run";
+  }
+  EXPECT_EQ(entries_of(dir.path()),
+            (std::vector<std::string>{".config.json.AbC123", "config.json"}));
+  EXPECT_EQ(testing_support::read_file("config.json"), settings);
 }
 
 }  // namespace

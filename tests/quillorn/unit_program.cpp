@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/platform/application.h"
 #include "quillorn/program_guard.h"
@@ -33,6 +36,25 @@ TEST(Program, SaysWhatStoppedIt) {
     EXPECT_EQ(err.str().rfind(c.says, 0), 0u) << c.what << ": " << err.str();
     EXPECT_EQ(err.str().find("needs a graphical display") != std::string::npos, c.display_hint)
         << c.what;
+  }
+}
+
+TEST(Program, TakesNoArgumentsButNoSaving) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<Saving> saving;
+  };
+  const Case cases[] = {
+      {{}, Saving::to_files},
+      {{"--no-saving"}, Saving::nowhere},
+      {{"--no-saving", "--no-saving"}, Saving::nowhere},
+      {{"--saving"}, std::nullopt},
+      {{"--no-saving", "config.json"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(saving_asked(c.arguments, err), c.saving) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(err.str().empty(), c.saving.has_value()) << err.str();
   }
 }
 

@@ -59,7 +59,9 @@ void Main::_set_window() {
 }
 
 void Main::_set_default_font() {
-  set_default_font(loader().load_font("fonts/VL-PGothic-Regular.ttf"));
+  // A missing or damaged font gives way to a Japanese one of the system's.
+  set_default_font(
+      loader().load_font("fonts/VL-PGothic-Regular.ttf", {"sans-serif:lang=ja", U'あ'}));
 }
 
 void Main::_create_2d_screens() {

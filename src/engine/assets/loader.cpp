@@ -1,10 +1,15 @@
 #include "engine/assets/loader.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <osg/Notify>
 #include <osg/Texture2D>
 #include <osgDB/ReadFile>
 #include <osgText/Font>
+#include <osgText/Glyph>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,6 +23,21 @@ namespace fs = std::filesystem;
 Loader::Loader(std::vector<fs::path> search_path, Reporter report)
     : search_path_(std::move(search_path)),
       reports_(std::make_shared<Reports>(Reports{std::move(report), {}})) {}
+
+namespace {
+
+class QuietNotices : public osg::NotifyHandler {
+ public:
+  void notify(osg::NotifySeverity, const char*) override {}
+};
+
+}  // namespace
+
+void Loader::keep_library_notices_quiet() {
+  const char* asked = std::getenv("OSG_NOTIFY_LEVEL");
+  if (asked && *asked) return;
+  osg::setNotifyHandler(new QuietNotices);
+}
 
 std::vector<fs::path> Loader::default_search_path() {
   std::vector<fs::path> result;
@@ -44,12 +64,65 @@ std::optional<fs::path> Loader::find(const std::string& relative) const {
   return std::nullopt;
 }
 
-osg::ref_ptr<osgText::Font> Loader::load_font(const std::string& relative) const {
-  const auto path = find(relative);
-  if (!path) return nullptr;
-  osg::ref_ptr<osgText::Font> font = osgText::readRefFontFile(path->string());
-  if (!font) report_failure(relative, "cannot be read as a font");
+namespace {
+
+// A font file read, if it draws `sample`: a file cut short may open and draw nothing.
+osg::ref_ptr<osgText::Font> usable_font(const std::string& path, char32_t sample) {
+  osg::ref_ptr<osgText::Font> font = osgText::readRefFontFile(path);
+  if (!font) return nullptr;
+  const osgText::Glyph* glyph =
+      font->getGlyph(osgText::FontResolution(32, 32), static_cast<unsigned>(sample));
+  if (!glyph || glyph->s() <= 0 || glyph->t() <= 0) return nullptr;
   return font;
+}
+
+// The file of the font fontconfig chooses for `pattern`, if fontconfig is there.
+std::optional<std::string> font_matching(const std::string& pattern) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return std::nullopt;
+  std::optional<std::string> file;
+  if (FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
+    FcConfigSubstitute(config, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
+      FcChar8* name = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name) {
+        file = reinterpret_cast<const char*>(name);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(wanted);
+  }
+  FcConfigDestroy(config);
+  return file;
+}
+
+}  // namespace
+
+osg::ref_ptr<osgText::Font> Loader::load_font(const std::string& relative,
+                                              const FontStandIn& stand_in) const {
+  std::string why = "not found along the asset search path";
+  for (const auto& dir : search_path_) {
+    const fs::path candidate = dir / relative;
+    std::error_code error;
+    if (!fs::is_regular_file(candidate, error)) continue;
+    if (osg::ref_ptr<osgText::Font> font = usable_font(candidate.string(), stand_in.sample)) {
+      return font;
+    }
+    why = "cannot be read as a font, or is damaged";
+    break;
+  }
+  if (!stand_in.pattern.empty()) {
+    if (const auto other = font_matching(stand_in.pattern)) {
+      if (osg::ref_ptr<osgText::Font> font = usable_font(*other, stand_in.sample)) {
+        report_failure(relative, why + "; the texts are drawn with " + *other + " instead");
+        return font;
+      }
+    }
+  }
+  report_failure(relative, why + "; no other font was found to draw the texts");
+  return nullptr;
 }
 
 namespace {

@@ -17,12 +17,24 @@
 
 namespace engine {
 
+// What stands in for a font that cannot be used: the font fontconfig finds for `pattern`
+// (such as "sans-serif:lang=ja"), if it draws `sample`.
+struct FontStandIn {
+  std::string pattern;
+  char32_t sample = U'A';
+};
+
 // Resolves the game's relative asset paths ("images/...", "fonts/...") along a search path
 // and loads what needs no scene: fonts. A missing asset is named once on stderr.
 class Loader {
  public:
   // Failures are told through `report`.
   explicit Loader(std::vector<std::filesystem::path> search_path, Reporter report = Reporter());
+
+  // From now on the notices of OpenSceneGraph and its plugins (a font or picture they
+  // cannot read) stay off stderr, where the loader names the failed asset itself; unless
+  // OSG_NOTIFY_LEVEL asks for them.
+  static void keep_library_notices_quiet();
 
   // Next to the executable (its "assets" folder, then "../assets" for the build tree), the
   // installed data folder as seen from the installed program (so a moved tree still finds
@@ -32,8 +44,11 @@ class Loader {
   const std::vector<std::filesystem::path>& search_path() const { return search_path_; }
   // The first existing file for `relative` along the search path, or nothing (reported).
   std::optional<std::filesystem::path> find(const std::string& relative) const;
-  // A TrueType font, or null (reported) when the file is missing or unreadable.
-  osg::ref_ptr<osgText::Font> load_font(const std::string& relative) const;
+  // A TrueType font that draws `stand_in.sample`. When the file is missing, unreadable or
+  // damaged (it cannot draw the sample), the stand-in, if one is found; null otherwise. Either
+  // way the failure is reported once, naming the stand-in.
+  osg::ref_ptr<osgText::Font> load_font(const std::string& relative,
+                                        const FontStandIn& stand_in = {}) const;
   // The texture of an image file, shared by every caller (one per path); null (reported) on
   // failure.
   osg::ref_ptr<osg::Texture2D> load_texture(const std::string& relative) const;

@@ -29,6 +29,7 @@ Application::Application(WindowMode mode, std::string_view program_name,
       sfx_manager_(AudioManager::Kind::effects, audio_device_),
       task_mgr_(clock_),
       url_opener_([this](const std::string& url) { open_in_browser(url, report_); }) {
+  Loader::keep_library_notices_quiet();
   if (mode == WindowMode::windowed) open_window(placement);
   // After the window: without a display the program stops before touching audio.
   audio_device_.open(mode == WindowMode::windowed);

@@ -16,7 +16,8 @@ busy=()
 cleanup() {
   [ -z "$game" ] || kill -9 "$game" 2>/dev/null || true
   [ -z "$xvfb" ] || kill -9 "$xvfb" 2>/dev/null || true
-  for pid in "${busy[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  # timeout passes the signal on to its loop.
+  for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$t"
 }
 trap cleanup EXIT
@@ -29,13 +30,16 @@ export DISPLAY=:$(head -n 1 "$t/display")
 # The last CPU this test may use, for the game and three loops that keep it busy.
 cpu=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
 for _ in 1 2 3; do
-  taskset -c "$cpu" sh -c 'while :; do :; done' &
+  # Bounded, so that no loop outlives a test that is itself killed.
+  taskset -c "$cpu" timeout 120 sh -c 'while :; do :; done' &
   busy+=($!)
 done
 
 cd "$t"
 # In a sanitizer build, leaks are the window tier's to find: the program's exit leaves the
 # software renderer's blocks unreachable, which is not this test's subject.
+sanitized=
+if nm -D "$program" 2>/dev/null | grep -q __asan_init; then sanitized=1; fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 HOME=$t XDG_DATA_HOME=$t/data SDL_AUDIODRIVER=dummy taskset -c "$cpu" "$program" 2>"$t/err.txt" &
 game=$!
@@ -47,7 +51,7 @@ done
 kill -0 "$game" || { echo "FAIL: the game did not start"; cat "$t/err.txt"; exit 1; }
 
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$game/status"; }
-"$flood" "$SECONDS_OF_FLOOD" "$ROUNDS" >"$t/strokes" &
+timeout $((SECONDS_OF_FLOOD + 30)) "$flood" "$SECONDS_OF_FLOOD" "$ROUNDS" >"$t/strokes" &
 flooder=$!
 sleep 5
 settled=$(rss)
@@ -65,7 +69,13 @@ if kill -0 "$game" 2>/dev/null; then
   exit 1
 fi
 [ $((ended - start)) -le 1000000000 ] || { echo "FAIL: Escape took over a second"; exit 1; }
-[ $((late - settled)) -le $MAX_GROWTH_KB ] || { echo "FAIL: memory grew under the flood"; exit 1; }
+# A sanitizer's allocator holds freed memory back on purpose: there the figure measures it.
+if [ -n "${sanitized:-}" ]; then
+  echo "memory not judged: a sanitizer build"
+elif [ $((late - settled)) -gt $MAX_GROWTH_KB ]; then
+  echo "FAIL: memory grew under the flood"
+  exit 1
+fi
 status=0
 wait "$game" || status=$?
 game=

@@ -37,8 +37,15 @@ TEST(LicenseText, OneOrBothFilesAnyLineEnd) {
       {"only the second", missing, second, "\n" + rule + "\nApache\n"},
       {"neither", missing, missing, ""},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(VersionScreen::read_license_text(c.a, c.b), c.text) << c.name;
+  for (const Case& c : cases) {
+    bool first_missing = false;
+    EXPECT_EQ(VersionScreen::read_license_text(c.a, c.b, &first_missing), c.text) << c.name;
+    EXPECT_EQ(first_missing, c.a == missing) << c.name;
+  }
+  write_file(first.string(), "");
+  bool empty_missing = false;
+  VersionScreen::read_license_text(first, second, &empty_missing);
+  EXPECT_TRUE(empty_missing) << "an empty licence is none";
   write_file(first.string(), "caf\xC3\xA9 ok");
   EXPECT_EQ(VersionScreen::read_license_text(first, missing), "caf\u00e9 ok");
   for (const char* broken : {"bad \xFF byte", "cut \xE3\x81", "overlong \xC0\xAF"}) {

@@ -63,8 +63,10 @@ VersionScreenLayout game_version_layout() {
 }
 
 std::string VersionScreen::read_license_text(const std::filesystem::path& first,
-                                             const std::filesystem::path& second) {
+                                             const std::filesystem::path& second,
+                                             bool* first_missing) {
   std::string text = read_text(first).value_or("");
+  if (first_missing) *first_missing = text.empty();
   if (const auto more = read_text(second)) text += "\n" + std::string(100, '-') + "\n" + *more;
   return text;
 }
@@ -77,8 +79,14 @@ VersionScreen::VersionScreen(engine::Application& base, const std::string& produ
       _scroll_handlers(base.messenger(), base.task_mgr()),
       _click_handlers(base.messenger(), base.task_mgr(), &base),
       _layout(layout) {
+  bool license_missing = false;
+  const std::filesystem::path license = _get_resource_path(_LICENSE_PATH);
   const std::string text =
-      read_license_text(_get_resource_path(_LICENSE_PATH), _get_resource_path(_APACHE_PATH));
+      read_license_text(license, _get_resource_path(_APACHE_PATH), &license_missing);
+  if (license_missing) {
+    base.report()("the licence text " + license.string() +
+                  " is missing, empty or not UTF-8 text; the version screen shows none");
+  }
   const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
   _canvas_end = -static_cast<double>(lines) * _layout.line_height;
   reparent_to(base.aspect2d());

@@ -64,8 +64,11 @@ class VersionScreen : public engine::NodePath {
 
   // The licence text: the first file, then, if the second can be read, a line of 100
   // hyphens between them. Read as UTF-8 with any line end; unreadable gives nothing.
+  // `first_missing`, when given, says whether the first, the licence the game ships, gave
+  // nothing (missing, unreadable, not UTF-8 or empty); the second is optional.
   static std::string read_license_text(const std::filesystem::path& first,
-                                       const std::filesystem::path& second);
+                                       const std::filesystem::path& second,
+                                       bool* first_missing = nullptr);
 
  private:
   static constexpr const char* _LICENSE_PATH = "./LICENSE.TXT";

@@ -109,7 +109,17 @@ void Main::_save_preferences() {
   }
 }
 
-bool Main::_is_ranked_in() { return is_ranked_in(_config.get_current_records(), _time_taken); }
+bool Main::_is_ranked_in() {
+  // Judged against the best times as they are stored now: another copy of the game may have
+  // stored better ones since this one read the file. (Read without the lock: every write
+  // replaces the file whole.)
+  if (_saving == Saving::to_files) {
+    bool unreadable = false;
+    const Config on_disk = read_config_file(std::string(CONF_FILE_PATH), &unreadable);
+    if (!unreadable) merge_records(_config.records, on_disk.records);
+  }
+  return is_ranked_in(_config.get_current_records(), _time_taken);
+}
 
 void Main::_player_name_entered(const std::string& name) {
   // The settings cannot change between the end of a game and the name entry, so this is the

@@ -38,6 +38,16 @@ TEST(TwoCopies, NeitherLosesTheOthersBestTime) {
   EXPECT_EQ(stored.bgm_volume, MainProbe::config(first).bgm_volume);
 }
 
+TEST(TwoCopies, ARankIsJudgedAgainstTheTimesStoredSince) {
+  const TempDir dir;
+  const WorkingDirectory cwd(dir.path());
+  Main first(engine::WindowMode::headless);
+  Main second(engine::WindowMode::headless);
+  for (const double time : {10.0, 11.0, 12.0}) MainProbe::store_best_time(first, time, "AAA");
+  EXPECT_FALSE(MainProbe::is_ranked_in(second, 13.0)) << "three better times stored since";
+  EXPECT_TRUE(MainProbe::is_ranked_in(second, 11.5));
+}
+
 TEST(TwoCopies, AStartClearsWhatKilledWritesLeftButNotAWriteUnderWay) {
   const TempDir dir;
   const WorkingDirectory cwd(dir.path());

@@ -39,6 +39,10 @@ struct MainProbe {
     main._time_taken = time;
     main._player_name_entered(name);
   }
+  static bool is_ranked_in(Main& main, double time) {
+    main._time_taken = time;
+    return main._is_ranked_in();
+  }
   static const Config& config(const Main& main) { return main._config; }
   static const TitleScreen& title_screen(const Main& main) { return *main._title_screen; }
   static const MenuScreen& menu_screen(const Main& main) { return *main._menu_screen; }

@@ -24,6 +24,10 @@ free_display() {
   return 1
 }
 
+# In a sanitizer build, leaks are the window tier's to find: the program's exit leaves the
+# software renderer's blocks unreachable, which is not this test's subject.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
 cd "$t"
 late=$(free_display)
 HOME=$t SDL_AUDIODRIVER=dummy DISPLAY=:$late "$program" 2>"$t/late.txt" &

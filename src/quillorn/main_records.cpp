@@ -29,6 +29,10 @@ bool tell_write(const engine::Reporter& report, WriteResult result, const std::s
       tell_once(file + " could not be read and could not be kept as " + file + ".unreadable; " +
                 what + " cannot be saved while it is there");
       break;
+    case WriteResult::link_loop:
+      tell_once(file + " is a link in a loop of links; it was left as it is and " + what +
+                " cannot be saved");
+      break;
     case WriteResult::no_room:
       tell_once("no room on the disk to save " + file + "; the file was left as it was");
       break;

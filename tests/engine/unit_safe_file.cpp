@@ -49,7 +49,7 @@ TEST(SafeFile, WritesKeepsAndFollowsAsAsked) {
   fs::create_symlink("b.dat", dir.path() / "a.dat");
   fs::create_symlink("a.dat", dir.path() / "b.dat");
   written_to = "unchanged";
-  EXPECT_EQ(write_file_safely(dir.path() / "a.dat", "x", {}, &written_to), WriteResult::failed);
+  EXPECT_EQ(write_file_safely(dir.path() / "a.dat", "x", {}, &written_to), WriteResult::link_loop);
   EXPECT_EQ(written_to, "unchanged");
 
   // No write bit for its owner: the user's to keep, root or not.
@@ -116,7 +116,7 @@ TEST(SafeFile, HostileAndUnluckyFolders) {
          fs::create_symlink("loop.dat", d / "save.dat");
          fs::create_symlink("save.dat", d / "loop.dat");
        },
-       WriteResult::failed,
+       WriteResult::link_loop,
        [](const fs::path& d) {
          EXPECT_EQ(entries_of(d), (std::vector<std::string>{"loop.dat", "save.dat"}));
        }},

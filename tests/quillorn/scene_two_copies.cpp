@@ -64,6 +64,21 @@ TEST(TwoCopies, AStartClearsWhatKilledWritesLeftButNotAWriteUnderWay) {
   EXPECT_EQ(MainProbe::config(app).bgm_volume, 33);
 }
 
+TEST(TwoCopies, ASettingsFileInALoopOfLinksIsNamedSo) {
+  const TempDir dir;
+  const WorkingDirectory cwd(dir.path());
+  std::filesystem::create_symlink("other.json", "config.json");
+  std::filesystem::create_symlink("config.json", "other.json");
+  Main app(engine::WindowMode::headless);
+  testing::internal::CaptureStderr();
+  MainProbe::store_best_time(app, 13.67, "AAA");
+  MainProbe::store_best_time(app, 14.0, "BBB");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "quillorn: config.json is a link in a loop of links; it was left as it is and the "
+            "settings cannot be saved\n");
+}
+
 TEST(TwoCopies, OneThatSavesNowhereTouchesNoFile) {
   const TempDir dir;
   const WorkingDirectory cwd(dir.path());

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <variant>
 
 namespace engine {
 
@@ -21,17 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a chain of links ends at, existing or not; nothing for a loop or a broken chain.
-std::optional<fs::path> follow_links(fs::path path) {
+// The file a path leads to through its links, or what stops it: a link that cannot be read
+// (failed) or a loop of them (link_loop).
+std::variant<fs::path, WriteResult> follow_links(fs::path path) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
     std::error_code error;
     const fs::path next = fs::read_symlink(path, error);
-    if (error) return std::nullopt;
+    if (error) return WriteResult::failed;
     path = next.is_absolute() ? next : path.parent_path() / next;
   }
-  return std::nullopt;
+  return WriteResult::link_loop;
 }
 
 bool write_all(int fd, const std::string& text) {
@@ -184,8 +186,9 @@ WriteResult keep_beside(const fs::path& target, int old_fd, const fs::path& keep
 
 WriteResult write_file_safely(const fs::path& path, const std::string& text,
                               const std::string& keep_suffix, fs::path* written_to) {
-  const auto target = follow_links(path);
-  if (!target) return WriteResult::failed;
+  const auto followed = follow_links(path);
+  if (const auto* stopped = std::get_if<WriteResult>(&followed)) return *stopped;
+  const fs::path* target = &std::get<fs::path>(followed);
   if (written_to) *written_to = *target;
 
   // The file as it is: only a regular file with its owner's write bit is replaced, and only by
@@ -254,7 +257,8 @@ WriteResult write_file_safely(const fs::path& path, const std::string& text,
 }
 
 void remove_write_leftovers(const fs::path& path) {
-  const auto target = follow_links(path);
+  const auto followed = follow_links(path);
+  const auto* target = std::get_if<fs::path>(&followed);
   if (!target) return;
   remove_leftover_temporaries(target->has_parent_path() ? target->parent_path() : ".", *target);
 }

@@ -17,6 +17,8 @@ enum class WriteResult {
   left_alone,
   // No room for the new text; the old file is as it was.
   no_room,
+  // The path is a link in a loop of links (or one over 40 deep): there is nothing to write to.
+  link_loop,
   // Anything else (no such folder, no right to write); the old file is as it was.
   failed,
 };

@@ -140,6 +140,8 @@ class Main : private StoredPreferences, public engine::Application {
   // Settings file and best times.
   Config _get_config() const;
   void _save_config();
+  // The best times another copy of the game stored since this one read the file, merged in.
+  void _merge_stored_records();
   // Does the time just taken enter the best three of the current settings?
   bool _is_ranked_in();
   // Stores the time just taken under `name` among the best three and writes the file.

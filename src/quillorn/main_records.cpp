@@ -70,9 +70,7 @@ void Main::_save_config() {
   lock_name += file.filename().string();
   lock_name += ".lock";
   const engine::FileLock lock(file.parent_path() / lock_name);
-  bool unreadable = false;
-  const Config on_disk = read_config_file(file, &unreadable);
-  if (!unreadable) merge_records(_config.records, on_disk.records);
+  _merge_stored_records();
   const WriteResult result = write_config_file(_config, file, _config_file_refused, &file);
   if (tell_write(report(), result, file.string(), "the settings", _told)) {
     _config_file_refused = false;
@@ -113,15 +111,18 @@ void Main::_save_preferences() {
   }
 }
 
+void Main::_merge_stored_records() {
+  if (_saving == Saving::nowhere) return;
+  bool unreadable = false;
+  const Config on_disk = read_config_file(std::string(CONF_FILE_PATH), &unreadable);
+  if (!unreadable) merge_records(_config.records, on_disk.records);
+}
+
 bool Main::_is_ranked_in() {
   // Judged against the best times as they are stored now: another copy of the game may have
   // stored better ones since this one read the file. (Read without the lock: every write
   // replaces the file whole.)
-  if (_saving == Saving::to_files) {
-    bool unreadable = false;
-    const Config on_disk = read_config_file(std::string(CONF_FILE_PATH), &unreadable);
-    if (!unreadable) merge_records(_config.records, on_disk.records);
-  }
+  _merge_stored_records();
   return is_ranked_in(_config.get_current_records(), _time_taken);
 }
 

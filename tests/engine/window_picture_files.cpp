@@ -1,8 +1,10 @@
 // Picture files are decoded when first drawn, or when the scene showing them is prepared: a
-// file that is there but holds no picture is only found out then. It must be named once on
-// stderr and show nothing, as a missing one.
+// file that is there but holds no picture, or only part of one, is only found out then. It must
+// be named once on stderr, in the game's words alone, and show nothing, as a missing one, or
+// what could be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -60,28 +62,54 @@ TEST_F(PictureFiles, APictureFileIsDrawn) {
   EXPECT_EQ(middle[2], 0);
 }
 
-TEST_F(PictureFiles, AFileThatHoldsNoPictureIsNamedOnceWhenFirstDrawnAndShowsNothing) {
-  testing::internal::CaptureStderr();
-  texture = app.loader().load_texture("images/not_a_picture.png");
-  ASSERT_TRUE(texture);  // the file is there: nothing is known yet
-  const std::string at_load = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(at_load, "");
+// A picture file cut short: libjpeg and libpng explain in their own words, which become the
+// reason of the game's one line.
+void write_cut(const osg::Image& picture, const std::filesystem::path& path) {
+  ASSERT_TRUE(osgDB::writeImageFile(picture, path.string()));
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
 
-  testing::internal::CaptureStderr();
-  const auto [without, with] = draw("images/not_a_picture.png");
-  // Drawn again elsewhere, it is not named again.
-  Image again(app.aspect2d(), "again", texture.get(), 0.2, 0.2, 0.7, 0.5);
-  app.step_frame();
-  // The image library may say why in its own words; ours is said once.
-  const std::string said = testing::internal::GetCapturedStderr();
-  const std::string ours =
-      "viewer: asset \"images/not_a_picture.png\" cannot be read as an image\n";
-  const auto first = said.find(ours);
-  EXPECT_NE(first, std::string::npos) << said;
-  EXPECT_EQ(said.find(ours, first + 1), std::string::npos) << said;
-  ASSERT_TRUE(without && with);
-  EXPECT_TRUE(same(*without, *with));
-  EXPECT_TRUE(same(*without, *app.screenshot()));
+TEST_F(PictureFiles, AFileThatHoldsNoWholePictureIsNamedOnceWhenFirstDrawn) {
+  // Noise, so that the half of the file cut off holds picture data.
+  osg::ref_ptr<osg::Image> noise = new osg::Image;
+  noise->allocateImage(64, 64, 1, GL_RGB, GL_UNSIGNED_BYTE);
+  for (unsigned i = 0; i < noise->getTotalSizeInBytes(); ++i) noise->data()[i] = (i * 7919) % 251;
+  write_cut(*noise, dir.path() / "images/cut.png");
+  write_cut(*noise, dir.path() / "images/cut.jpg");
+  struct Case {
+    const char* file;
+    const char* said;  // after the asset's name
+    bool shows_nothing;
+  };
+  const Case cases[] = {
+      {"images/not_a_picture.png", "cannot be read as an image", true},
+      {"images/cut.png", "cannot be read as an image (", true},
+      {"images/cut.jpg", "is damaged (Premature end of JPEG file); it is shown as far as it could",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    testing::internal::CaptureStderr();
+    texture = app.loader().load_texture(c.file);
+    ASSERT_TRUE(texture);  // the file is there: nothing is known yet
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    const auto [without, with] = draw(c.file);
+    // Drawn again elsewhere, it is not named again.
+    Image again(app.aspect2d(), "again", texture.get(), 0.2, 0.2, 0.7, 0.5);
+    app.step_frame();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(said.starts_with(std::string("viewer: asset \"") + c.file + "\" " + c.said))
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    ASSERT_TRUE(without && with);
+    if (c.shows_nothing) {
+      EXPECT_TRUE(same(*without, *with));
+      EXPECT_TRUE(same(*without, *app.screenshot()));
+    }
+    image.reset();
+  }
 }
 
 TEST_F(PictureFiles, APreparedSceneHandsTheRendererPicturesOutOfSight) {

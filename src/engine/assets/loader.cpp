@@ -12,6 +12,7 @@
 #include <osgText/Glyph>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "engine/assets/gltf_loader.h"
 #include "engine/render/mip_levels.h"
@@ -26,9 +27,31 @@ Loader::Loader(std::vector<fs::path> search_path, Reporter report)
 
 namespace {
 
+// Where the notices of the libraries beneath OSG (libpng, libjpeg, FreeType) go while this
+// thread decodes a file: the first line said is kept, to be the reason the game gives.
+thread_local std::string* notices_heard = nullptr;
+
 class QuietNotices : public osg::NotifyHandler {
  public:
-  void notify(osg::NotifySeverity, const char*) override {}
+  void notify(osg::NotifySeverity, const char* message) override {
+    if (!notices_heard || !notices_heard->empty()) return;
+    std::string line(message);
+    line = line.substr(0, line.find('\n'));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    *notices_heard = line;
+  }
+};
+
+// For its lifetime, the thread's notices go to `heard`.
+class HearNotices {
+ public:
+  explicit HearNotices(std::string& heard) : before_(std::exchange(notices_heard, &heard)) {}
+  ~HearNotices() { notices_heard = before_; }
+  HearNotices(const HearNotices&) = delete;
+  HearNotices& operator=(const HearNotices&) = delete;
+
+ private:
+  std::string* before_;
 };
 
 }  // namespace
@@ -201,11 +224,21 @@ class FileTexture : public PictureTexture {
 
  protected:
   void decode() override {
-    if (osg::ref_ptr<osg::Image> image = osgDB::readRefImageFile(path_)) {
+    std::string heard;
+    osg::ref_ptr<osg::Image> image;
+    {
+      const HearNotices hear(heard);
+      image = osgDB::readRefImageFile(path_);
+    }
+    // Reported now, not at load: the file was found then, and only decoding tells.
+    if (image) {
       setImage(image.get());
+      if (!heard.empty())
+        report_once(*reports_, relative_,
+                    "is damaged (" + heard + "); it is shown as far as it could be read");
     } else {
-      // Reported now, not at load: the file was found then, and only decoding tells.
-      report_once(*reports_, relative_, "cannot be read as an image");
+      report_once(*reports_, relative_,
+                  "cannot be read as an image" + (heard.empty() ? "" : " (" + heard + ")"));
       // One clear white texel: a 2D picture shows nothing, as one never loaded would, and
       // a lit surface keeps its own colour, as an untextured one would.
       osg::ref_ptr<osg::Image> nothing = new osg::Image;

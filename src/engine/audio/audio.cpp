@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/assets/loader.h"
+#include "engine/events/library_messages.h"
 
 namespace engine {
 
@@ -59,13 +60,18 @@ struct AudioSound::Impl {
     channel = -1;
   }
 
-  void load(AudioManager::Kind kind) {
-    if (kind == AudioManager::Kind::music) {
-      music = Mix_LoadMUS(path.c_str());
-    } else {
-      chunk = Mix_LoadWAV(path.c_str());
-    }
+  // Reads the file; gives back what the decoder said of it, if anything (it prints its
+  // warnings itself, of a file cut short for one, and is kept from doing so).
+  std::string load(AudioManager::Kind kind) {
+    const std::string said = first_line_written_to_stderr([&] {
+      if (kind == AudioManager::Kind::music) {
+        music = Mix_LoadMUS(path.c_str());
+      } else {
+        chunk = Mix_LoadWAV(path.c_str());
+      }
+    });
     if (chunk) Mix_VolumeChunk(chunk, mixer_volume(volume));
+    return said;
   }
 
   bool loaded() const { return music || chunk; }
@@ -142,18 +148,24 @@ bool AudioDevice::open_mixer_on_real_device() {
 
 void AudioDevice::open(bool prefer_real_device) {
   if (open_) return;
+  take_over_library_messages();
   if (prefer_real_device) real_ = open_ = open_mixer_on_real_device();
   if (!open_) {
     if (prefer_real_device) {
-      report_(std::string("no audio device could be opened (") + SDL_GetError() +
-              "); the game runs without sound");
+      std::string reason = SDL_GetError();
+      if (const std::string alsa = take_library_message(Library::alsa); !alsa.empty())
+        reason += "; " + alsa;
+      report_("no audio device could be opened (" + reason + "); the game runs without sound");
     }
-    // The silent driver keeps every sound working, just inaudible.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // The silent driver keeps every sound working, just inaudible; over a driver the player
+    // named in SDL_AUDIODRIVER too, which has just failed.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       subsystem_ = true;
       open_ = open_mixer();
     }
+    // Another device opened later in the run looks for a real one again.
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!open_) report_(std::string("audio is unavailable: ") + Mix_GetError());
   }
   if (open_) {
@@ -217,9 +229,14 @@ AudioSound AudioManager::get_sound(const Loader& loader, const std::string& rela
   if (device_.is_open()) {
     if (const auto path = loader.find(relative)) {
       impl->path = path->string();
-      impl->load(kind_);
+      const std::string said = impl->load(kind_);
       if (!impl->loaded()) {
-        loader.report_failure(relative, std::string("cannot be read as sound: ") + Mix_GetError());
+        std::string why = std::string("cannot be read as sound: ") + Mix_GetError();
+        if (!said.empty()) why += " (" + said + ")";
+        loader.report_failure(relative, why);
+      } else if (!said.empty()) {
+        loader.report_failure(relative,
+                              "is damaged (" + said + "); it plays as far as it can be read");
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/events/library_messages.h"
 #include "engine/platform/application.h"
 #include "engine/platform/display_connection.h"
 #include "engine/platform/event_intake.h"
@@ -28,12 +29,19 @@ bool is_set(const char* variable) {
   return value && *value;
 }
 
+// What libwayland said when SDL looked for its display, between `before` and `after`.
+std::string wayland_said(const std::string& before, const std::string& after) {
+  const std::string said = take_library_message(Library::wayland);
+  return said.empty() ? said : before + said + after;
+}
+
 // Started once per process and stopped at its exit, not with each Application: Mesa's
 // software renderer draws a new context on the calling thread alone once the display
 // connection it first drew on has been closed, so a second window would draw at half speed.
 void start_video() {
   static bool started = false;
   if (started) return;
+  take_over_library_messages();
   // Wayland is asked only where a Wayland display is announced: probing for one elsewhere
   // makes its library print a line of its own before the game can say what is wrong. A
   // driver the user chose is left as chosen.
@@ -48,7 +56,10 @@ void start_video() {
   const auto give_up = std::chrono::steady_clock::now() + DISPLAY_PATIENCE;
   while (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string reason = SDL_GetError();
-    if (!x11_only) throw std::runtime_error("cannot start the video system: " + reason);
+    if (!x11_only) {
+      throw std::runtime_error("cannot start the video system: " + reason +
+                               wayland_said(" (Wayland: ", ")"));
+    }
     if (std::chrono::steady_clock::now() >= give_up) {
       throw NoDisplayError("the display " + std::string(std::getenv("DISPLAY")) +
                            " could not be opened (" + reason + ")");
@@ -91,7 +102,7 @@ void Application::open_window(const WindowPlacement& wanted) {
   // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
-    throw NoDisplayError("no graphical display was found");
+    throw NoDisplayError("no graphical display was found" + wayland_said(" (Wayland: ", ")"));
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

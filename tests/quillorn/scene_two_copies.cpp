@@ -64,19 +64,36 @@ TEST(TwoCopies, AStartClearsWhatKilledWritesLeftButNotAWriteUnderWay) {
   EXPECT_EQ(MainProbe::config(app).bgm_volume, 33);
 }
 
-TEST(TwoCopies, ASettingsFileInALoopOfLinksIsNamedSo) {
-  const TempDir dir;
-  const WorkingDirectory cwd(dir.path());
-  std::filesystem::create_symlink("other.json", "config.json");
-  std::filesystem::create_symlink("config.json", "other.json");
-  Main app(engine::WindowMode::headless);
-  testing::internal::CaptureStderr();
-  MainProbe::store_best_time(app, 13.67, "AAA");
-  MainProbe::store_best_time(app, 14.0, "BBB");
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said,
-            "quillorn: config.json is a link in a loop of links; it was left as it is and the "
-            "settings cannot be saved\n");
+TEST(TwoCopies, ASettingsFileThatCannotBeWrittenIsNamedWithItsTrueReason) {
+  struct Case {
+    const char* what;
+    void (*make)();
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a loop of links",
+       [] {
+         std::filesystem::create_symlink("other.json", "config.json");
+         std::filesystem::create_symlink("config.json", "other.json");
+       },
+       "quillorn: config.json is a link in a loop of links; it was left as it is and the "
+       "settings cannot be saved\n"},
+      // Writable by everyone, and by root whatever its mode: no file to replace all the same.
+      {"a link to a device", [] { std::filesystem::create_symlink("/dev/null", "config.json"); },
+       "quillorn: /dev/null is not a plain file that the game may replace (it is read-only, or a "
+       "folder or a device); it was left as it is and the settings cannot be saved\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempDir dir;
+    const WorkingDirectory cwd(dir.path());
+    c.make();
+    Main app(engine::WindowMode::headless);
+    testing::internal::CaptureStderr();
+    MainProbe::store_best_time(app, 13.67, "AAA");
+    MainProbe::store_best_time(app, 14.0, "BBB");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+  }
 }
 
 TEST(TwoCopies, OneThatSavesNowhereTouchesNoFile) {

@@ -1,6 +1,7 @@
 // The libraries beneath the game print on their own when a file is damaged or a device
 // missing; the player must read the game's one line instead, with the library's words as
 // its reason, and nothing from the library itself.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/assets/loader.h"
 #include "engine/audio/audio.h"
 #include "engine/events/library_messages.h"
+#include "engine/platform/application.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -92,6 +94,19 @@ TEST(LibraryMessages, ASoundDeviceThatCannotBeOpenedIsNamedInOneLine) {
   EXPECT_TRUE(said.starts_with("player: no audio device could be opened (")) << said;
   EXPECT_TRUE(said.ends_with("; the game runs without sound\n")) << said;
   EXPECT_EQ(lines(said), 1u) << said;
+}
+
+TEST(LibraryMessages, SdlsOwnLogLinesComeInTheProgramsVoice) {
+  testing::internal::CaptureStderr();
+  {
+    const Application app(WindowMode::headless, "player");
+    SDL_LogCritical(SDL_LOG_CATEGORY_AUDIO, "a device went away");
+  }
+  SDL_LogCritical(SDL_LOG_CATEGORY_AUDIO, "with no game left");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(said.starts_with("player: SDL: a device went away\n")) << said;
+  EXPECT_NE(said.find("with no game left"), std::string::npos) << "SDL's own output again";
+  EXPECT_EQ(said.find("player: SDL: with no game left"), std::string::npos) << said;
 }
 
 TEST(LibraryMessages, WhatALibraryWritesToStderrIsKeptOffItAndGivenBackPlain) {

@@ -20,6 +20,30 @@
 
 namespace engine {
 
+namespace {
+
+// SDL's own log lines (it writes few: failures it works around), in the program's voice.
+void tell_sdl_log(void* report, int, SDL_LogPriority, const char* message) {
+  (*static_cast<const Reporter*>(report))(std::string("SDL: ") + message);
+}
+
+struct SdlLogOutput {
+  SDL_LogOutputFunction function = nullptr;
+  void* data = nullptr;
+};
+
+// SDL's own output, as it was before any Application took it over.
+const SdlLogOutput& sdl_default_log_output() {
+  static const SdlLogOutput output = [] {
+    SdlLogOutput o;
+    SDL_LogGetOutputFunction(&o.function, &o.data);
+    return o;
+  }();
+  return output;
+}
+
+}  // namespace
+
 Application::Application(WindowMode mode, std::string_view program_name,
                          const WindowPlacement& placement)
     : report_(program_name),
@@ -30,12 +54,20 @@ Application::Application(WindowMode mode, std::string_view program_name,
       task_mgr_(clock_),
       url_opener_([this](const std::string& url) { open_in_browser(url, report_); }) {
   Loader::keep_library_notices_quiet();
+  sdl_default_log_output();
+  SDL_LogSetOutputFunction(tell_sdl_log, &report_);
   if (mode == WindowMode::windowed) open_window(placement);
   // After the window: without a display the program stops before touching audio.
   audio_device_.open(mode == WindowMode::windowed);
 }
 
 Application::~Application() {
+  SDL_LogOutputFunction function = nullptr;
+  void* data = nullptr;
+  SDL_LogGetOutputFunction(&function, &data);
+  if (data == &report_) {
+    SDL_LogSetOutputFunction(sdl_default_log_output().function, sdl_default_log_output().data);
+  }
   viewer_ = nullptr;
   graphics_window_ = nullptr;
   if (gl_context_) SDL_GL_DeleteContext(gl_context_);

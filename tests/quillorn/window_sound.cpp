@@ -170,6 +170,15 @@ class WindowSound : public ::testing::Test {
   void expect_silence(std::size_t at, double seconds) {
     EXPECT_LT(testing_support::rms(heard(at, seconds), 0, frames_in(seconds)), 0.001);
   }
+  // The game run until the last `seconds` recorded are silent.
+  void until_silent(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (testing_support::rms(heard(now() - frames_in(seconds), seconds), 0,
+                                frames_in(seconds)) >= 0.001) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the sound never stopped";
+      play_for(0.02);
+    }
+  }
   // The first 80 ms of an effect's sound.
   Mono effect_start(SoundScene scene) const {
     const Mono& file = reference.at(scene);
@@ -224,16 +233,19 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
   const engine::AudioSound& music = MainProbe::sound(*app, SoundScene::BGM_ABOVE_GROUND);
   const double music_volume = music.get_volume();
   music.set_volume(0);
+  // The music mixed before it was turned down is still on its way through the server, the
+  // longer the busier the machine: the walk is heard from once it has passed.
+  ASSERT_NO_FATAL_FAILURE(until_silent(0.1));
   const std::size_t walk = now();
   std::size_t last_step = 0;
-  int steps = 0;
+  std::vector<std::size_t> pressed_at;  // in the recording, for a failure's message
   const auto act = [&](SDL_Keycode key) {
     // Each footstep heard on its own, well apart from the next.
     play_for(0.3);
     last_step = now();
+    pressed_at.push_back(last_step - walk);
     press(key);
     while (MainProbe::key_pressed(*app)) play_for(0.02);
-    ++steps;
   };
   for (std::size_t i = 1; i < path.size(); ++i) {
     const LVector2i want{path[i].x - path[i - 1].x, path[i].y - path[i - 1].y};
@@ -246,11 +258,16 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
   // each: as many footsteps as steps and turns, none more.
   const Mono walked = heard(walk, static_cast<double>(now() - walk) / RATE + 1.0);
   music.set_volume(music_volume);
-  EXPECT_EQ(
-      testing_support::onsets(effect_start(SoundScene::SE_FOOTSTEP), walked, 0.8, frames_in(0.15))
-          .size(),
-      static_cast<std::size_t>(steps))
-      << "a footstep on every step and turn, and none without one";
+  const std::vector<std::size_t> footsteps =
+      testing_support::onsets(effect_start(SoundScene::SE_FOOTSTEP), walked, 0.8, frames_in(0.15));
+  const auto seconds = [](const std::vector<std::size_t>& marks) {
+    std::string text;
+    for (const std::size_t mark : marks) text += " " + std::to_string(mark / RATE);
+    return text;
+  };
+  EXPECT_EQ(footsteps.size(), pressed_at.size())
+      << "a footstep on every step and turn, and none without one; heard at" << seconds(footsteps)
+      << " s, pressed at" << seconds(pressed_at) << " s";
 
   // The goal, as the last step ends: the fanfare alone, then silence; no music follows it.
   ASSERT_NO_FATAL_FAILURE(until(GameScene::FINISHED));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/loader.h"
 #include "support/audio_analysis.h"
@@ -46,10 +48,13 @@ std::size_t frames_in(double seconds) { return static_cast<std::size_t>(seconds 
 
 class WindowSound : public ::testing::Test {
  protected:
+  using Latency = testing_support::SoundServer::Latency;
+  explicit WindowSound(Latency latency = Latency::generous) : server(server_dir.path(), latency) {}
+
   testing_support::TempDir dir;
   testing_support::TempDir server_dir;
   testing_support::WorkingDirectory cwd{dir.path()};
-  testing_support::SoundServer server{server_dir.path()};
+  testing_support::SoundServer server;
   std::unique_ptr<Main> app;
   std::map<SoundScene, Mono> reference;
   std::map<SoundScene, Mono> quarter_rate;
@@ -308,6 +313,43 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
   EXPECT_GT(effect_match(SoundScene::SE_GIVE_UP, give_up), SURE);
   play_for(2.3);
   expect_silence(give_up + frames_in(2.0), 0.2);
+}
+
+// The game's stream as a desktop has it, without the generous buffer of the tests above.
+class WindowSoundAsOnADesktop : public WindowSound {
+ protected:
+  WindowSoundAsOnADesktop() : WindowSound(Latency::players) {}
+};
+
+TEST_F(WindowSoundAsOnADesktop, TheMusicHoldsWithEveryCoreBusy) {
+  ASSERT_NO_FATAL_FAILURE(start_game(60));
+  // As many busy threads as the machine has cores, beside the game drawing its title.
+  std::atomic<bool> busy = true;
+  std::vector<std::thread> loops;
+  for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+    loops.emplace_back([&busy] {
+      volatile unsigned long spin = 0;
+      while (busy.load(std::memory_order_relaxed)) spin = spin + 1;
+    });
+  }
+  const std::size_t from = now();
+  play_for(6.0);
+  const Mono music = heard(from, 5.5);
+  busy = false;
+  for (std::thread& loop : loops) loop.join();
+  // The title's music has no rest of its own over a few milliseconds: any longer silence
+  // inside it is sound the game did not deliver in time.
+  const auto silent = [](double sample) { return std::abs(sample) < 2.0 / 32768; };
+  const auto first = std::find_if_not(music.begin(), music.end(), silent);
+  const auto last = std::find_if_not(music.rbegin(), music.rend(), silent).base();
+  ASSERT_LT(first, last) << "no music was heard";
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (auto it = first; it != last; ++it) {
+    run = silent(*it) ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(longest, frames_in(0.02)) << "a gap of " << 1000.0 * longest / RATE << " ms";
 }
 
 TEST_F(WindowSound, TheMusicComesBackAfterTheServerRestarts) {

@@ -28,7 +28,12 @@ namespace testing_support {
 class SoundServer {
  public:
   // Starts the server in `dir` (which must outlive it); check running() before use.
-  explicit SoundServer(const std::filesystem::path& dir) : dir_(dir) {
+  // How much sound the game's stream keeps buffered: more than a desktop asks, or what SDL
+  // asks for the game's own buffer, as on a player's desktop.
+  enum class Latency { generous, players };
+
+  explicit SoundServer(const std::filesystem::path& dir, Latency latency = Latency::generous)
+      : dir_(dir) {
     std::filesystem::create_directories(dir_ / "run");
     std::filesystem::permissions(dir_ / "run", std::filesystem::perms::owner_all);
     std::ofstream(dir_ / "server.pa")
@@ -44,7 +49,11 @@ class SoundServer {
     setenv("PULSE_SERVER", ("unix:" + socket().string()).c_str(), 1);
     // More buffered than a desktop would ask: on a shared, busy machine the game's sound must
     // not break up, or the test would hear the machine instead of the game.
-    setenv("PULSE_LATENCY_MSEC", "80", 1);
+    if (latency == Latency::generous) {
+      setenv("PULSE_LATENCY_MSEC", "80", 1);
+    } else {
+      unsetenv("PULSE_LATENCY_MSEC");
+    }
     start();
   }
   ~SoundServer() {

@@ -9,6 +9,14 @@
 namespace quillorn {
 
 inline constexpr std::string_view PRODUCT_NAME = "Quillorn";
+
+// A picture and where it stands on aspect2d (an Image's measures).
+struct PicturePlace {
+  std::string_view file;
+  double scale_x, scale_z, x, z;
+};
+// The title's picture, also shown before the first frame in the window where the title has it.
+inline constexpr PicturePlace TITLE_PICTURE{"images/title.png", 1.0, 0.4, 0.0, 0.5};
 // The command's name, which begins every line the game prints.
 inline constexpr std::string_view PROGRAM_NAME = "quillorn";
 inline constexpr std::string_view VERSION = "1.0.5.0";

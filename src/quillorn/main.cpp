@@ -16,6 +16,9 @@ Main::Main(engine::WindowMode mode, Saving saving)
       engine::Application(mode, PROGRAM_NAME, _preferences.display),
       _saving(saving) {
   _set_window();
+  // The title's picture at once, where the title shows it, while the rest is made ready.
+  const PicturePlace& title = TITLE_PICTURE;
+  show_splash(std::string(title.file), title.scale_x, title.scale_z, title.x, title.z);
   _set_default_font();
   _config = _get_config();
   _map = map_creator::get_map(this, _config, _random);

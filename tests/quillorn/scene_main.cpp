@@ -60,8 +60,10 @@ TEST_F(HeadlessMain, EscapeEndsAtOnceWithStatusZeroAndSavesNothing) {
     app.post_event("escape");
     app.step_frame();
     ASSERT_EQ(app.exit_status(), 0);
-    // The frame stopped at the handler: the update task did not run in it.
-    EXPECT_EQ(MainProbe::current_scene(app), after_title ? GameScene::TITLE : GameScene::RANKING);
+    // The frame stopped at the handler: nothing ran after it. (The first frame enters the
+    // title before it takes input, so that a press made while starting reaches it.)
+    EXPECT_EQ(MainProbe::current_scene(app), GameScene::TITLE);
+    EXPECT_EQ(app.frames_drawn(), after_title ? 1u : 0u);
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(read_file("config.json"), stored);
   }

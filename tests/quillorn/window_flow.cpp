@@ -1,13 +1,20 @@
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <osg/GL>
+#include <vector>
 
+#include "quillorn/constants.h"
 #include "support/main_probe.h"
 #include "support/maze_walk.h"
 #include "support/scene_steps.h"
 #include "support/screenshots.h"
 #include "support/sdl_keys.h"
+#include "support/shown_pixels.h"
 #include "support/temp_dir.h"
 
 namespace quillorn {
@@ -119,6 +126,74 @@ TEST_F(WindowFlow, OneWholeGameWithRealKeysAndClicks) {
   push_key(SDLK_RETURN);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::RANKING));
   EXPECT_EQ(read_config_file("config.json").records.at("0_0_0"), stored.records.at("0_0_0"));
+}
+
+// A player who presses a key or clicks while the window is still black: the press reaches
+// the title, which it leads on from, as it would a moment later.
+TEST(WindowStart, APressMadeWhileStartingIsNotLost) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "a click" : "Enter");
+    const TempDir dir;
+    const WorkingDirectory cwd(dir.path());
+    Main app;
+    if (click) {
+      push_click(400, 300);
+    } else {
+      push_key(SDLK_RETURN);
+    }
+    app.step_frame();
+    EXPECT_EQ(MainProbe::current_scene(app), GameScene::TITLE);
+    ASSERT_NO_FATAL_FAILURE(testing_support::frames_until(app, GameScene::MENU));
+  }
+}
+
+// Before the first frame, which on a fresh install waits on the renderer compiling, the window
+// already shows the title's picture where the title has it, on the title's sky.
+TEST(WindowStart, TheTitlesPictureShowsAtOnce) {
+  const TempDir dir;
+  const WorkingDirectory cwd(dir.path());
+  Main app;
+  ASSERT_EQ(app.frames_drawn(), 0u);
+  const testing_support::ShownPixels shown =
+      testing_support::pixels_shown(SDL_GL_GetCurrentWindow());
+  const int width = shown.width;
+  const int height = shown.height;
+  ASSERT_GT(shown.rgb.size(), 0u) << "the screen could not be read";
+  const osg::Vec4 sky = app.get_background_color();
+  const auto is_sky = [&](int x, int y) {
+    const unsigned char* p = shown.at(x, y);
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(p[c] - sky[c] * 255.0f) > 2.0f) return false;
+    }
+    return true;
+  };
+  // Where the picture's measures put it, in pixels from the bottom left (aspect2d is two
+  // units high).
+  const double unit = height / 2.0;
+  const PicturePlace& title = TITLE_PICTURE;
+  const int left = static_cast<int>(width / 2.0 + (title.x - title.scale_x) * unit);
+  const int right = static_cast<int>(width / 2.0 + (title.x + title.scale_x) * unit);
+  const int bottom = static_cast<int>(unit + (title.z - title.scale_z) * unit);
+  const int top = static_cast<int>(unit + (title.z + title.scale_z) * unit);
+  int outside = 0;
+  int inside = 0;
+  int inside_sky = 0;
+  for (int y = 0; y < height; y += 2) {
+    for (int x = 0; x < width; x += 2) {
+      const bool in = x > left + 1 && x < right - 1 && y > bottom + 1 && y < top - 1;
+      const bool near_edge = x >= left - 1 && x <= right + 1 && y >= bottom - 1 && y <= top + 1;
+      if (in) {
+        ++inside;
+        inside_sky += is_sky(x, y);
+      } else if (!near_edge && !is_sky(x, y)) {
+        ++outside;
+      }
+    }
+  }
+  EXPECT_EQ(outside, 0) << "nothing but the sky around the picture";
+  EXPECT_LT(inside_sky, inside / 2) << "the picture where the title shows it";
+  app.step_frame();
+  EXPECT_EQ(app.frames_drawn(), 1u);
 }
 
 }  // namespace

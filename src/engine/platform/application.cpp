@@ -153,9 +153,16 @@ void Application::request_exit(int status) {
 void Application::step_frame() {
   if (exit_status_) return;
   clock_.tick();
+  // The first frame's tasks set up what the player is shown before it hands out input: a key
+  // pressed while the program was starting then reaches the first scene, not a program with
+  // no scene yet.
+  const bool first = !stepped_;
+  stepped_ = true;
+  if (first) task_mgr_.step();
+  if (exit_status_) return;
   dispatch_input();
   if (exit_status_) return;
-  task_mgr_.step();
+  if (!first) task_mgr_.step();
   if (exit_status_) return;
   const unsigned long revision = picture_revision();
   if (redraw_requested_ || revision != drawn_revision_) {

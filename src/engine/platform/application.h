@@ -125,6 +125,11 @@ class Application {
   // (a node, a text, the camera's lens, the background, an input or window event). A still
   // screen is not drawn again: a software renderer pays for every frame.
   void step_frame();
+  // Shows `picture` at once on the background colour, where an Image of these measures on
+  // aspect2d would stand, until the first frame replaces it: the first frame of a fresh
+  // install waits on the renderer compiling its programs, and a window would stay black
+  // meanwhile. No frame is counted; without a window it does nothing.
+  void show_splash(const std::string& picture, double scale_x, double scale_z, double x, double z);
   // Makes the next step_frame draw even if nothing changed (benchmarks timing a frame).
   void request_redraw() { redraw_requested_ = true; }
   // Before the next frame is drawn, everything shown in the scene, in sight or not, hands
@@ -315,6 +320,7 @@ class Application {
   unsigned long background_revision_ = 0;
   unsigned long drawn_revision_ = 0;
   unsigned long frames_drawn_ = 0;
+  bool stepped_ = false;  // a frame has begun
   // An input or window event since the last frame drawn.
   bool redraw_requested_ = true;
   bool prepare_requested_ = false;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <osg/Geometry>
 #include <osgViewer/Renderer>
 #include <stdexcept>
 #include <string>
@@ -155,6 +156,35 @@ void Application::open_window(const WindowPlacement& wanted) {
     renderer->setCompileOnNextDraw(false);
   }
   fit_to_window();
+}
+
+void Application::show_splash(const std::string& picture, double scale_x, double scale_z, double x,
+                              double z) {
+  if (!viewer_) return;
+  osg::ref_ptr<osg::Texture2D> texture = loader_.load_texture(picture);
+  if (!texture) return;
+  // aspect2d's own units, whatever the window's shape.
+  const LayerExtent extent = layers_.extent();
+  // The fixed pipeline's one textured quad: as little as the renderer can compile, and the
+  // picture's texture then serves the first frame too.
+  osg::ref_ptr<osg::Geometry> card =
+      osg::createTexturedQuadGeometry(osg::Vec3(x - scale_x, z - scale_z, 0),
+                                      osg::Vec3(2 * scale_x, 0, 0), osg::Vec3(0, 2 * scale_z, 0));
+  osg::StateSet& state = *card->getOrCreateStateSet();
+  state.setTextureAttributeAndModes(0, texture.get());
+  state.setMode(GL_BLEND, osg::StateAttribute::ON);
+  state.setMode(GL_DEPTH_TEST, osg::StateAttribute::OFF);
+  state.setMode(GL_LIGHTING, osg::StateAttribute::OFF);
+  osg::ref_ptr<osg::Camera> splash = new osg::Camera;
+  splash->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
+  splash->setProjectionMatrixAsOrtho2D(-extent.x, extent.x, -extent.z, extent.z);
+  splash->setViewMatrix(osg::Matrixd::identity());
+  splash->setClearMask(0);
+  splash->addChild(card.get());
+  viewer_->getCamera()->setClearColor(background_);
+  viewer_->setSceneData(splash.get());
+  viewer_->frame(clock_.get_frame_time());
+  viewer_->setSceneData(root_.get());
 }
 
 void Application::fit_to_window() {

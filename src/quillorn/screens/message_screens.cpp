@@ -13,7 +13,8 @@ TitleScreen::TitleScreen(engine::Application& base)
     // Only a little dark: the maze behind the title stays in view.
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, osg::Vec4(0, 0, 0, 0.2f)) {
   add_label({"vovudov", osg::Vec4(1, 0.8f, 0, 1), 0.11, LABEL_SHADOW, -0.5, 0.75});
-  add_image("images/title.png", 1.0, 0.4, 0, 0.5);
+  const PicturePlace& title = TITLE_PICTURE;
+  add_image(std::string(title.file), title.scale_x, title.scale_z, title.x, title.z);
   add_prompt(Prompt::PRESS_CONFIRM, {PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
   add_label({std::string(COPYRIGHT), osg::Vec4(0.3f, 1, 0.3f, 1), 0.075, osg::Vec4(0, 0, 0, 1), 1.0,
              0.01, engine::TextAlign::right});

@@ -299,9 +299,10 @@ class MonkeyRun {
       } else if (task == "to_next_scene") {
         if (scene != GameScene::CREATING_MAP) return fail("to_next_scene waits in " + name);
       } else if (task == "reset_current_item") {
-        // A tenth of a second after start-up: a quick player may reach the menu first.
-        if (scene != GameScene::TITLE && scene != GameScene::MENU) {
-          return fail("the menu's focus reset waits in " + name);
+        // Due a tenth of a second after start-up, wherever a quick player has got to by then
+        // (a press made while starting counts in the first frame), and gone once due.
+        if (app.clock().get_frame_time() > 0.1 + 1e-6) {
+          return fail("the menu's focus reset still waits after its time in " + name);
         }
       } else if (task.rfind("slider-", 0) == 0) {
         if (scene != GameScene::MENU) return fail(task + " runs in " + name);

@@ -77,14 +77,19 @@ std::vector<fs::path> Loader::default_search_path() {
   return result;
 }
 
-std::optional<fs::path> Loader::find(const std::string& relative) const {
+std::optional<fs::path> Loader::find_quietly(const std::string& relative) const {
   for (const auto& dir : search_path_) {
     const fs::path candidate = dir / relative;
     std::error_code error;
     if (fs::is_regular_file(candidate, error)) return candidate;
   }
-  report_failure(relative, "not found along the asset search path");
   return std::nullopt;
+}
+
+std::optional<fs::path> Loader::find(const std::string& relative) const {
+  const auto found = find_quietly(relative);
+  if (!found) report_failure(relative, "not found along the asset search path");
+  return found;
 }
 
 namespace {
@@ -126,15 +131,11 @@ std::optional<std::string> font_matching(const std::string& pattern) {
 osg::ref_ptr<osgText::Font> Loader::load_font(const std::string& relative,
                                               const FontStandIn& stand_in) const {
   std::string why = "not found along the asset search path";
-  for (const auto& dir : search_path_) {
-    const fs::path candidate = dir / relative;
-    std::error_code error;
-    if (!fs::is_regular_file(candidate, error)) continue;
-    if (osg::ref_ptr<osgText::Font> font = usable_font(candidate.string(), stand_in.sample)) {
+  if (const auto path = find_quietly(relative)) {
+    if (osg::ref_ptr<osgText::Font> font = usable_font(path->string(), stand_in.sample)) {
       return font;
     }
     why = "cannot be read as a font, or is damaged";
-    break;
   }
   if (!stand_in.pattern.empty()) {
     if (const auto other = font_matching(stand_in.pattern)) {

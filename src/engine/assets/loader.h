@@ -44,6 +44,8 @@ class Loader {
   const std::vector<std::filesystem::path>& search_path() const { return search_path_; }
   // The first existing file for `relative` along the search path, or nothing (reported).
   std::optional<std::filesystem::path> find(const std::string& relative) const;
+  // The same, unreported: for a caller that says itself what became of a missing file.
+  std::optional<std::filesystem::path> find_quietly(const std::string& relative) const;
   // A TrueType font that draws `stand_in.sample`. When the file is missing, unreadable or
   // damaged (it cannot draw the sample), the stand-in, if one is found; null otherwise. Either
   // way the failure is reported once, naming the stand-in.

@@ -20,6 +20,8 @@ Main::Main(engine::WindowMode mode, Saving saving)
   const PicturePlace& title = TITLE_PICTURE;
   show_splash(std::string(title.file), title.scale_x, title.scale_z, title.x, title.z);
   _set_default_font();
+  // Music and effects the player has of their own come before the bundled ones.
+  if (const auto folder = player_data_folder()) loader().prefer_folder_for("sounds/", *folder);
   _config = _get_config();
   _map = map_creator::get_map(this, _config, _random);
   _player.emplace(*this);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/platform/browser.h"
 
 namespace engine {
@@ -26,6 +29,19 @@ TEST(Browser, ARefusalIsToldUnderTheNameItsOwnerGives) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "somegame: not a web address, not opened: file:///etc/passwd\n"
             "not a web address, not opened: --help\n");
+}
+
+TEST(Browser, AMissingOpenerIsNamedWithItsPackage) {
+  const char* path = std::getenv("PATH");
+  const std::string saved = path ? path : "";
+  setenv("PATH", "/nonexistent-quillorn-test", 1);
+  testing::internal::CaptureStderr();
+  open_in_browser("https://dova-s.jp/", Reporter("somegame"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(said,
+            "somegame: cannot open https://dova-s.jp/: xdg-open was not found (install "
+            "xdg-utils)\n");
 }
 
 }  // namespace

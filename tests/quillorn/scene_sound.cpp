@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
 #include "support/main_probe.h"
 #include "support/temp_dir.h"
 
@@ -105,6 +111,37 @@ TEST(Audio, OneMusicAtATimeAndEffectsRestartFromTheBeginning) {
   app.music_manager().stop_all_sounds();
   EXPECT_EQ(b.status(), Status::ready);
   EXPECT_EQ(step.status(), Status::playing);
+}
+
+// A player who has the real pieces puts them into the sounds folder of their own data folder,
+// which the package manager never touches: the game plays them instead of its own.
+TEST(Audio, ThePlayersOwnSoundsComeBeforeTheBundledOnes) {
+  const TempDir dir;
+  const WorkingDirectory cwd(dir.path());
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved =
+      data_home ? std::optional<std::string>(data_home) : std::nullopt;
+  setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+  const std::filesystem::path own = dir.path() / "data/quillorn/sounds";
+  std::filesystem::create_directories(own);
+  // One of the player's files is no sound at all: it is the one the game tried, and said so.
+  const std::string file(filename(SoundScene::SE_SELECTION));
+  std::ofstream(own / file) << "not a sound";
+  testing::internal::CaptureStderr();
+  {
+    Main app(engine::WindowMode::headless);
+    EXPECT_EQ(MainProbe::sound(app, SoundScene::SE_SELECTION).status(), Status::bad);
+    EXPECT_NE(MainProbe::sound(app, SoundScene::BGM_TITLE).status(), Status::bad)
+        << "the others as bundled";
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  if (saved) {
+    setenv("XDG_DATA_HOME", saved->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_NE(said.find("asset \"sounds/" + file + "\" cannot be read as sound"), std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ effect that the game was scored for and the site that publishes it
 (DOVA-SYNDROME, https://dova-s.jp/, or 魔王魂, https://maou.audio/). The bundled
 sounds are not those pieces: they are the generators' stand-ins under the same
 file names. A player who downloads the pieces from those sites, under the sites'
-own terms, may put them into the game's sounds/ folder under the same names.
+own terms, may put them under the same names into the sounds folder of their own
+data folder for the game (~/.local/share/quillorn/sounds/, or quillorn/sounds/
+under $XDG_DATA_HOME), where the game plays them instead of its own.
 """
 
 

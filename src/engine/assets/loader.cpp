@@ -77,7 +77,17 @@ std::vector<fs::path> Loader::default_search_path() {
   return result;
 }
 
+void Loader::prefer_folder_for(const std::string& prefix, fs::path folder) {
+  preferred_.emplace_back(prefix, std::move(folder));
+}
+
 std::optional<fs::path> Loader::find_quietly(const std::string& relative) const {
+  for (const auto& [prefix, folder] : preferred_) {
+    if (!relative.starts_with(prefix)) continue;
+    const fs::path candidate = folder / relative;
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error)) return candidate;
+  }
   for (const auto& dir : search_path_) {
     const fs::path candidate = dir / relative;
     std::error_code error;

@@ -9,6 +9,7 @@
 #include <osgText/Font>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/character.h"
@@ -44,6 +45,9 @@ class Loader {
   const std::vector<std::filesystem::path>& search_path() const { return search_path_; }
   // The first existing file for `relative` along the search path, or nothing (reported).
   std::optional<std::filesystem::path> find(const std::string& relative) const;
+  // From now on a file under `prefix` (such as "sounds/") is looked for in `folder` before
+  // the search path: a player's own copies come before the installed ones.
+  void prefer_folder_for(const std::string& prefix, std::filesystem::path folder);
   // The same, unreported: for a caller that says itself what became of a missing file.
   std::optional<std::filesystem::path> find_quietly(const std::string& relative) const;
   // A TrueType font that draws `stand_in.sample`. When the file is missing, unreadable or
@@ -81,6 +85,7 @@ class Loader {
 
  private:
   std::vector<std::filesystem::path> search_path_;
+  std::vector<std::pair<std::string, std::filesystem::path>> preferred_;  // prefix, folder
   // Shared with the textures that decode when first drawn, so they report through it too.
   std::shared_ptr<Reports> reports_;
   std::shared_ptr<PictureSettings> pictures_ = std::make_shared<PictureSettings>();

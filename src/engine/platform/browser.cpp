@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -25,7 +27,11 @@ void open_in_browser(const std::string& url, const Reporter& report) {
   char* argv[] = {program.data(), address.data(), nullptr};
   pid_t pid = 0;
   if (const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ)) {
-    report("cannot start the browser (" + program + "): error " + std::to_string(error));
+    if (error == ENOENT) {
+      report("cannot open " + url + ": " + program + " was not found (install xdg-utils)");
+    } else {
+      report("cannot start the browser (" + program + "): " + std::strerror(error));
+    }
     return;
   }
   // Reaped in the background, so the game never waits for the browser.

@@ -54,9 +54,10 @@ dpkg-deb -x "$deb" "$root"
 dpkg-deb -I "$deb" control
 desktop-file-validate "$root"/usr/share/applications/quillorn.desktop
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml
-for size in 48 64 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
   test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/quillorn.png"
 done
+grep -q "<svg" "$root/usr/share/icons/hicolor/scalable/apps/quillorn.svg"
 font=$root/usr/share/games/quillorn/fonts/VL-PGothic-Regular.ttf
 test -L "$font"
 echo "font link: $(readlink "$font")"

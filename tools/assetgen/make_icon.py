@@ -7,22 +7,48 @@ from pathlib import Path
 from PIL import Image, ImageDraw
 
 
+# The badge as shapes in a unit square, drawn alike as pixels and as SVG: a blue ring, a tiny
+# maze of three walls with gaps, a green start and a red goal.
+WALL_WIDTH = 0.09
+BADGE = [
+    ("ellipse", (0.0, 0.0, 1.0, 1.0), (64, 150, 230)),
+    ("ellipse", (0.06, 0.06, 0.94, 0.94), (128, 204, 255)),
+    ("rectangle", (0.22, 0.28, 0.78, 0.28 + WALL_WIDTH), (70, 60, 55)),
+    ("rectangle", (0.22, 0.5, 0.56, 0.5 + WALL_WIDTH), (70, 60, 55)),
+    ("rectangle", (0.44, 0.72 - WALL_WIDTH, 0.78, 0.72), (70, 60, 55)),
+    ("ellipse", (0.2, 0.74, 0.34, 0.88), (40, 180, 80)),
+    ("ellipse", (0.64, 0.12, 0.8, 0.26), (230, 60, 50)),
+]
+
+
 def draw_icon(size: int) -> Image.Image:
     scale = 4  # drawn large, then reduced, for smooth edges
     s = size * scale
     img = Image.new("RGBA", (s, s), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.ellipse((0, 0, s - 1, s - 1), fill=(64, 150, 230, 255))
-    d.ellipse((s * 0.06, s * 0.06, s * 0.94, s * 0.94), fill=(128, 204, 255, 255))
-    wall = (70, 60, 55, 255)
-    w = s * 0.09
-    # A tiny maze: three walls with gaps, a path of green tiles, a red goal.
-    d.rectangle((s * 0.22, s * 0.28, s * 0.78, s * 0.28 + w), fill=wall)
-    d.rectangle((s * 0.22, s * 0.5, s * 0.56, s * 0.5 + w), fill=wall)
-    d.rectangle((s * 0.44, s * 0.72 - w, s * 0.78, s * 0.72), fill=wall)
-    d.ellipse((s * 0.2, s * 0.74, s * 0.34, s * 0.88), fill=(40, 180, 80, 255))
-    d.ellipse((s * 0.64, s * 0.12, s * 0.8, s * 0.26), fill=(230, 60, 50, 255))
+    for kind, (x0, y0, x1, y1), colour in BADGE:
+        box = (x0 * s, y0 * s, min(x1 * s, s - 1), min(y1 * s, s - 1))
+        getattr(d, kind)(box, fill=colour + (255,))
     return img.resize((size, size), Image.LANCZOS)
+
+
+def badge_svg() -> str:
+    """The badge as a scalable icon, for any size a desktop asks."""
+    unit = 256
+    shapes = []
+    for kind, (x0, y0, x1, y1), colour in BADGE:
+        fill = "#%02x%02x%02x" % colour
+        if kind == "ellipse":
+            shapes.append(f'  <ellipse cx="{(x0 + x1) / 2 * unit:g}" cy="{(y0 + y1) / 2 * unit:g}" '
+                          f'rx="{(x1 - x0) / 2 * unit:g}" ry="{(y1 - y0) / 2 * unit:g}" '
+                          f'fill="{fill}"/>')
+        else:
+            shapes.append(f'  <rect x="{x0 * unit:g}" y="{y0 * unit:g}" '
+                          f'width="{(x1 - x0) * unit:g}" height="{(y1 - y0) * unit:g}" '
+                          f'fill="{fill}"/>')
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{unit}" height="{unit}" '
+            f'viewBox="0 0 {unit} {unit}">\n' + "\n".join(shapes) + "\n</svg>\n")
 
 
 def bmp_entry(img: Image.Image) -> bytes:
@@ -89,11 +115,16 @@ def draw_hand(size: int) -> Image.Image:
     return img.resize((size, size), Image.LANCZOS)
 
 
+# Every size of the hicolor theme's usual application folders, from a panel's 16 up.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
 def desktop_icons(icon_dir: Path) -> None:
     """The badge at the sizes a desktop's icon theme asks for."""
     icon_dir.mkdir(parents=True, exist_ok=True)
-    for size in (48, 64, 128, 256):
+    for size in ICON_SIZES:
         draw_icon(size).save(icon_dir / f"quillorn-{size}.png", optimize=True)
+    (icon_dir / "quillorn.svg").write_text(badge_svg(), encoding="utf-8")
 
 
 def main(out_dir: Path) -> None:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/mip_levels.h"
+#include "engine/render/render_state.h"
 #include "engine/ui/text_label.h"
 #include "support/looks_the_same.h"
 #include "support/main_probe.h"
@@ -31,15 +32,17 @@ struct Shot {
   osg::ref_ptr<osg::Image> picture;
 };
 
-class LevelsMadeHere : public ::testing::TestWithParam<MazeCase> {
+class DrawnTwoWays : public ::testing::TestWithParam<MazeCase> {
  protected:
-  // The same play, frame for frame, with the levels made by the renderer or by the game.
-  static std::vector<Shot> play(bool renderer_makes_levels) {
+  // The same play, frame for frame, with the levels made by the renderer or by the game, and
+  // lit at each pixel everywhere or, where that is the same, at each vertex.
+  static std::vector<Shot> play(bool renderer_makes_levels, bool lit_at_every_pixel = false) {
     testing_support::TempDir dir;
     testing_support::WorkingDirectory cwd{dir.path()};
     testing_support::write_file("config.json", GetParam().settings);
     Main app;
     app.loader().set_renderer_makes_levels(renderer_makes_levels);
+    if (lit_at_every_pixel) engine::set_smooth_normals(*app.render().node()->getOrCreateStateSet());
     app.clock().set_fixed_dt(1.0 / 60.0);
     std::vector<Shot> shots;
     const auto shoot = [&](const std::string& what) { shots.push_back({what, app.screenshot()}); };
@@ -84,9 +87,9 @@ class LevelsMadeHere : public ::testing::TestWithParam<MazeCase> {
   }
 };
 
-TEST_P(LevelsMadeHere, WhatIsDrawnLooksAsWithTheRenderersOwnLevels) {
-  const std::vector<Shot> reference = play(true);
-  const std::vector<Shot> drawn = play(false);
+// Two ways of drawing the same play, frame for frame: they must look the same throughout.
+void expect_alike(const std::vector<Shot>& reference, const std::vector<Shot>& drawn,
+                  const std::string& name) {
   ASSERT_EQ(drawn.size(), reference.size());
   ASSERT_GE(drawn.size(), 40u);
   bool saved = false;
@@ -98,11 +101,20 @@ TEST_P(LevelsMadeHere, WhatIsDrawnLooksAsWithTheRenderersOwnLevels) {
     EXPECT_TRUE(same);
     if (!same && !saved) {
       saved = true;
-      testing_support::save_screenshot(*drawn[i].picture, std::string("levels_") + GetParam().name);
-      testing_support::save_screenshot(*reference[i].picture,
-                                       std::string("levels_reference_") + GetParam().name);
+      testing_support::save_screenshot(*drawn[i].picture, name);
+      testing_support::save_screenshot(*reference[i].picture, name + "_reference");
     }
   }
+}
+
+TEST_P(DrawnTwoWays, WhatIsDrawnLooksAsWithTheRenderersOwnLevels) {
+  expect_alike(play(true), play(false), std::string("levels_") + GetParam().name);
+}
+
+// Directional light on a face whose normal does not vary is the same worked out at its
+// corners as at each pixel, in motion too.
+TEST_P(DrawnTwoWays, WhatIsLitAtTheCornersLooksAsLitAtEveryPixel) {
+  expect_alike(play(false, true), play(false), std::string("lit_") + GetParam().name);
 }
 
 // A glyph page gains glyphs as texts are laid out; its smaller levels, which text drawn
@@ -144,7 +156,7 @@ TEST(GlyphLevels, APageKeepsItsLevelsAsItGainsGlyphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Mazes, LevelsMadeHere,
+    Mazes, DrawnTwoWays,
     ::testing::Values(MazeCase{"above_13", R"({"map_size": 0, "location": 0})", 21},
                       MazeCase{"under_23_hints", R"({"map_size": 1, "location": 1})", 22}),
     [](const auto& info) { return std::string(info.param.name); });

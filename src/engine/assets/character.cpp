@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/assets/gltf_assimp.h"
+#include "engine/render/render_state.h"
 
 namespace engine {
 
@@ -205,6 +206,8 @@ Character::Character(const std::string& name, const std::filesystem::path& path,
     mesh.geometry->setNormalArray(new osg::Vec3Array(count), osg::Array::BIND_PER_VERTEX);
   }
   if (skin_->meshes.empty()) throw std::runtime_error("it holds no skinned mesh");
+  // A rounded body whose normals vary over every face.
+  set_smooth_normals(*node()->getOrCreateStateSet());
   node()->addChild(geode.get());
   node()->setUpdateCallback(new SkinUpdate(skin_.get()));
   skin_->update();

@@ -9,35 +9,22 @@ namespace engine {
 
 namespace {
 
-const char* const VERTEX_SHADER = R"(
-varying vec2 uv;
-varying vec4 vertex_color;
-#ifdef LIT
-varying vec3 eye_position;
-varying vec3 eye_normal;
+// Which way the lights are worked out, from the program's defines and the node's: at each
+// vertex where that gives the same picture (directional lights alone on a face whose normal
+// does not vary), at each pixel otherwise (a point light's falloff and angle change over a
+// face; so does the light on a surface of smoothed normals).
+const char* const LIGHTING_MODE = R"(
+#pragma import_defines(TEXTURED, SMOOTH_NORMALS)
+#if defined(LIT) && (POINT_LIGHTS > 0 || defined(SMOOTH_NORMALS))
+#define LIT_PER_PIXEL
+#elif defined(LIT)
+#define LIT_PER_VERTEX
 #endif
-void main() {
-  gl_Position = ftransform();
-  uv = gl_MultiTexCoord0.xy;
-  vertex_color = gl_Color;
-#ifdef LIT
-  eye_position = (gl_ModelViewMatrix * gl_Vertex).xyz;
-  eye_normal = gl_NormalMatrix * gl_Normal;
-#endif
-}
 )";
 
-// Texturing and lighting are compiled in or out rather than switched by uniforms: a software
-// rasteriser runs both sides of every branch.
-const char* const FRAGMENT_SHADER = R"(
-#pragma import_defines(TEXTURED)
-uniform sampler2D base_texture;
-uniform vec4 flat_color;
-varying vec2 uv;
-varying vec4 vertex_color;
-#ifdef LIT
-// One program per count of lights, so that the loops unroll: a software rasteriser pays
-// for every iteration of a loop with a run-time bound.
+// One program per count of lights, so that the loops unroll: a software rasteriser pays for
+// every iteration of a loop with a run-time bound.
+const char* const LIGHT_AT = R"(
 uniform vec3 ambient;
 #if DIRECTIONAL_LIGHTS > 0
 uniform vec3 directional_direction[DIRECTIONAL_LIGHTS];
@@ -48,10 +35,9 @@ uniform vec3 point_position[POINT_LIGHTS];
 uniform vec3 point_color[POINT_LIGHTS];
 uniform vec3 point_attenuation[POINT_LIGHTS];
 #endif
-varying vec3 eye_position;
-varying vec3 eye_normal;
 
-vec3 light_at(vec3 n) {
+// The light falling on a surface of unit normal `n` at `position`, both in eye space.
+vec3 light_at(vec3 n, vec3 position) {
   vec3 light = ambient;
 #if DIRECTIONAL_LIGHTS > 0
   for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
@@ -60,7 +46,7 @@ vec3 light_at(vec3 n) {
 #endif
 #if POINT_LIGHTS > 0
   for (int i = 0; i < POINT_LIGHTS; ++i) {
-    vec3 to_light = point_position[i] - eye_position;
+    vec3 to_light = point_position[i] - position;
     float d = length(to_light);
     vec3 k = point_attenuation[i];
     float falloff = 1.0 / (k.x + k.y * d + k.z * d * d);
@@ -69,14 +55,56 @@ vec3 light_at(vec3 n) {
 #endif
   return light;
 }
+)";
+
+const char* const VERTEX_SHADER = R"(
+varying vec2 uv;
+varying vec4 vertex_color;
+#ifdef LIT_PER_PIXEL
+varying vec3 eye_position;
+varying vec3 eye_normal;
+#endif
+#ifdef LIT_PER_VERTEX
+varying vec3 vertex_light;
+#endif
+void main() {
+  gl_Position = ftransform();
+  uv = gl_MultiTexCoord0.xy;
+  vertex_color = gl_Color;
+#ifdef LIT_PER_PIXEL
+  eye_position = (gl_ModelViewMatrix * gl_Vertex).xyz;
+  eye_normal = gl_NormalMatrix * gl_Normal;
+#endif
+#ifdef LIT_PER_VERTEX
+  vertex_light = light_at(normalize(gl_NormalMatrix * gl_Normal), vec3(0.0));
+#endif
+}
+)";
+
+// Texturing and lighting are compiled in or out rather than switched by uniforms: a software
+// rasteriser runs both sides of every branch.
+const char* const FRAGMENT_SHADER = R"(
+uniform sampler2D base_texture;
+uniform vec4 flat_color;
+varying vec2 uv;
+varying vec4 vertex_color;
+#ifdef LIT_PER_PIXEL
+varying vec3 eye_position;
+varying vec3 eye_normal;
+#endif
+#ifdef LIT_PER_VERTEX
+varying vec3 vertex_light;
 #endif
 void main() {
   vec4 color = vertex_color * flat_color;
 #ifdef TEXTURED
   color *= texture2D(base_texture, uv);
 #endif
-#ifdef LIT
-  color.rgb *= light_at(normalize(eye_normal));
+#ifdef LIT_PER_PIXEL
+  color.rgb *= light_at(normalize(eye_normal), eye_position);
+#endif
+#ifdef LIT_PER_VERTEX
+  color.rgb *= vertex_light;
 #endif
   gl_FragColor = color;
 }
@@ -85,9 +113,13 @@ void main() {
 osg::ref_ptr<osg::Program> make_program(const char* name, const std::string& defines) {
   osg::ref_ptr<osg::Program> program = new osg::Program;
   program->setName(name);
-  const std::string header = "#version 120\n" + defines;
-  program->addShader(new osg::Shader(osg::Shader::VERTEX, header + VERTEX_SHADER));
-  program->addShader(new osg::Shader(osg::Shader::FRAGMENT, header + FRAGMENT_SHADER));
+  const std::string header = "#version 120\n" + defines + LIGHTING_MODE;
+  program->addShader(
+      new osg::Shader(osg::Shader::VERTEX,
+                      header + "#ifdef LIT_PER_VERTEX\n" + LIGHT_AT + "#endif\n" + VERTEX_SHADER));
+  program->addShader(
+      new osg::Shader(osg::Shader::FRAGMENT,
+                      header + "#ifdef LIT_PER_PIXEL\n" + LIGHT_AT + "#endif\n" + FRAGMENT_SHADER));
   return program;
 }
 
@@ -167,6 +199,10 @@ void set_texture(osg::StateSet& state, osg::Texture2D* texture) {
   state.setTextureAttributeAndModes(0, texture);
   // Off, not removed: a node without a texture under a textured one stays untextured.
   state.setDefine("TEXTURED", texture ? osg::StateAttribute::ON : osg::StateAttribute::OFF);
+}
+
+void set_smooth_normals(osg::StateSet& state) {
+  state.setDefine("SMOOTH_NORMALS", osg::StateAttribute::ON);
 }
 
 void set_alpha_transparency(osg::StateSet& state) {

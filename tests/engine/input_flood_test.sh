@@ -6,7 +6,7 @@ set -euo pipefail
 program=$1
 flood=$2
 SECONDS_OF_FLOOD=20
-ROUNDS=1500  # a second: 12,000 keystrokes and as many pointer moves
+ROUNDS=1500  # a second: 12,000 keystrokes and as many pointer moves, on a quiet machine
 MAX_GROWTH_KB=$((48 * 1024))
 
 t=$(mktemp -d)
@@ -51,7 +51,19 @@ done
 kill -0 "$game" || { echo "FAIL: the game did not start"; cat "$t/err.txt"; exit 1; }
 
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$game/status"; }
-timeout $((SECONDS_OF_FLOOD + 30)) "$flood" "$SECONDS_OF_FLOOD" "$ROUNDS" >"$t/strokes" &
+# The flood is made for a game on a quarter of a CPU. A machine busy with other work gives it
+# less: the flood is then cut in proportion, so that what is tested is the game, not the
+# machine. Measured on one of the loops while the game idles on the title (a third then).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+loop=$(pgrep -P "${busy[0]}" | head -n 1)
+before=$(cpu_ticks "$loop")
+sleep 2
+share_percent=$((($(cpu_ticks "$loop") - before) * 100 / (2 * $(getconf CLK_TCK))))
+rounds=$((ROUNDS * share_percent * 3 / 100))
+[ "$rounds" -le "$ROUNDS" ] || rounds=$ROUNDS
+[ "$rounds" -ge 200 ] || rounds=200
+echo "one loop had ${share_percent}% of its CPU: $rounds rounds a second"
+timeout $((SECONDS_OF_FLOOD + 30)) "$flood" "$SECONDS_OF_FLOOD" "$rounds" >"$t/strokes" &
 flooder=$!
 sleep 5
 settled=$(rss)

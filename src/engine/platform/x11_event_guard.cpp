@@ -5,11 +5,19 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/keysym.h>
 
 #include <array>
 #include <map>
+#include <utility>
 #include <vector>
+
+// Xlib's hook for extensions, declared in its internal header, whose macros (min, max, Data)
+// would clash with the standard library's names.
+extern "C" Bool (*XESetWireToEvent(Display*, int, Bool (*)(Display*, XEvent*, xEvent*)))(Display*,
+                                                                                         XEvent*,
+                                                                                         xEvent*);
 
 namespace engine {
 
@@ -26,6 +34,56 @@ unsigned stroke_of(const XEvent& event) {
                                                             : 0x1000 + event.xbutton.button;
 }
 
+// What reads Xlib's queue may itself take long enough for the server to send more (SDL reads
+// on while events wait): past this length, input is turned away as it arrives from the
+// server, before it joins the queue, whatever reads it.
+constexpr int QUEUE_LIMIT = 4 * X11EventGuard::BUDGET;
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+
+// The admission at the door: Xlib's own conversions, and what was turned away, per key or
+// button, so that a release whose press never got in stays out too. One display: the game's.
+struct Door {
+  Display* display = nullptr;
+  unsigned escape_keycode = 0;
+  std::array<WireToEvent, LASTEvent> convert{};
+  std::map<unsigned, bool> press_turned_away;
+};
+
+Door& door() {
+  static Door instance;
+  return instance;
+}
+
+Bool admit_from_wire(Display* display, XEvent* event, xEvent* wire) {
+  Door& d = door();
+  const int type = wire->u.u.type & 0x7f;
+  if (!d.convert[type](display, event, wire)) return False;
+  if (display != d.display) return True;
+  if (type == KeyRelease || type == ButtonRelease) {
+    // A release is let in unless its press was turned away: no key may stick.
+    bool& away = d.press_turned_away[stroke_of(*event)];
+    return !std::exchange(away, false);
+  }
+  if (QLength(display) < QUEUE_LIMIT) {
+    if (type == KeyPress || type == ButtonPress) d.press_turned_away[stroke_of(*event)] = false;
+    return True;
+  }
+  if (type == KeyPress && event->xkey.keycode == d.escape_keycode) return True;  // a way out
+  if (type == KeyPress || type == ButtonPress) d.press_turned_away[stroke_of(*event)] = true;
+  return False;
+}
+
+void guard_the_door(Display* display, unsigned escape_keycode) {
+  Door& d = door();
+  if (d.display) return;
+  d.display = display;
+  d.escape_keycode = escape_keycode;
+  for (const int type : {KeyPress, KeyRelease, ButtonPress, ButtonRelease, MotionNotify}) {
+    d.convert[type] = XESetWireToEvent(display, type, admit_from_wire);
+  }
+}
+
 }  // namespace
 
 X11EventGuard::X11EventGuard(SDL_Window* window) {
@@ -39,6 +97,7 @@ X11EventGuard::X11EventGuard(SDL_Window* window) {
   display_ = display;
   escape_keycode_ = XKeysymToKeycode(display, XK_Escape);
   close_atom_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  guard_the_door(display, escape_keycode_);
 }
 
 void X11EventGuard::compact() {

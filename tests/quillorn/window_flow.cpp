@@ -1,11 +1,8 @@
 #include <SDL2/SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <osg/GL>
 #include <vector>
 
 #include "quillorn/constants.h"

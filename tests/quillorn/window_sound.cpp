@@ -267,7 +267,10 @@ TEST_F(WindowSound, EverySceneSoundsAsItShould) {
       testing_support::onsets(effect_start(SoundScene::SE_FOOTSTEP), walked, 0.8, frames_in(0.15));
   const auto seconds = [](const std::vector<std::size_t>& marks) {
     std::string text;
-    for (const std::size_t mark : marks) text += " " + std::to_string(mark / RATE);
+    for (const std::size_t mark : marks) {
+      text += ' ';
+      text += std::to_string(mark / RATE);
+    }
     return text;
   };
   EXPECT_EQ(footsteps.size(), pressed_at.size())

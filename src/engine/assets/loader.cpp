@@ -248,8 +248,9 @@ class FileTexture : public PictureTexture {
         report_once(*reports_, relative_,
                     "is damaged (" + heard + "); it is shown as far as it could be read");
     } else {
-      report_once(*reports_, relative_,
-                  "cannot be read as an image" + (heard.empty() ? "" : " (" + heard + ")"));
+      std::string why = "cannot be read as an image";
+      if (!heard.empty()) why += " (" + heard + ")";
+      report_once(*reports_, relative_, why);
       // One clear white texel: a 2D picture shows nothing, as one never loaded would, and
       // a lit surface keeps its own colour, as an untextured one would.
       osg::ref_ptr<osg::Image> nothing = new osg::Image;

@@ -19,6 +19,10 @@
 namespace engine {
 namespace {
 
+// A file that is no sound, longer than a sound file's header: SDL_mixer 2.6 loses the handle of
+// a file shorter than that when it fails to read it (72 bytes, once per such file).
+constexpr char NO_SOUND[] = "this file holds no sound at all";
+
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
@@ -55,7 +59,7 @@ TEST(LibraryMessages, ASoundFileCutShortOrNoSoundIsNamedOnceInTheGamesWords) {
                    (kind == AudioManager::Kind::music ? ", music" : ", effect"));
       const TempDir dir;
       copy_cut(SHIPPED, dir.path(), "sounds/effect.mp3", c.keep);
-      if (c.keep == 0.0) std::ofstream(dir.path() / "sounds/effect.mp3") << "no sound";
+      if (c.keep == 0.0) std::ofstream(dir.path() / "sounds/effect.mp3") << NO_SOUND;
       AudioDevice device(Reporter("player"));
       device.open(false);
       AudioManager manager(kind, device);

@@ -12,6 +12,10 @@
 namespace quillorn {
 namespace {
 
+// A file that is no sound, longer than a sound file's header: SDL_mixer 2.6 loses the handle of
+// a file shorter than that when it fails to read it (72 bytes, once per such file).
+constexpr char NO_SOUND[] = "this file holds no sound at all";
+
 using testing_support::TempDir;
 using testing_support::WorkingDirectory;
 using Status = engine::AudioSound::Status;
@@ -126,7 +130,7 @@ TEST(Audio, ThePlayersOwnSoundsComeBeforeTheBundledOnes) {
   std::filesystem::create_directories(own);
   // One of the player's files is no sound at all: it is the one the game tried, and said so.
   const std::string file(filename(SoundScene::SE_SELECTION));
-  std::ofstream(own / file) << "not a sound";
+  std::ofstream(own / file) << NO_SOUND;
   testing::internal::CaptureStderr();
   {
     Main app(engine::WindowMode::headless);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/platform/browser.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -32,13 +32,13 @@ TEST(Browser, ARefusalIsToldUnderTheNameItsOwnerGives) {
 }
 
 TEST(Browser, AMissingOpenerIsNamedWithItsPackage) {
-  const char* path = std::getenv("PATH");
-  const std::string saved = path ? path : "";
-  setenv("PATH", "/nonexistent-quillorn-test", 1);
-  testing::internal::CaptureStderr();
-  open_in_browser("https://dova-s.jp/", Reporter("somegame"));
-  const std::string said = testing::internal::GetCapturedStderr();
-  setenv("PATH", saved.c_str(), 1);
+  std::string said;
+  {
+    const testing_support::ScopedVariable path("PATH", "/nonexistent-quillorn-test");
+    testing::internal::CaptureStderr();
+    open_in_browser("https://dova-s.jp/", Reporter("somegame"));
+    said = testing::internal::GetCapturedStderr();
+  }
   EXPECT_EQ(said,
             "somegame: cannot open https://dova-s.jp/: xdg-open was not found (install "
             "xdg-utils)\n");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +23,7 @@ namespace {
 constexpr char NO_SOUND[] = "this file holds no sound at all";
 
 namespace fs = std::filesystem;
+using testing_support::ScopedVariable;
 using testing_support::TempDir;
 
 // A shipped file's first `keep` bytes (all of it for 1.0) at `relative` under `dir`.
@@ -84,8 +84,8 @@ TEST(LibraryMessages, ASoundFileCutShortOrNoSoundIsNamedOnceInTheGamesWords) {
 
 TEST(LibraryMessages, ASoundDeviceThatCannotBeOpenedIsNamedInOneLine) {
   // ALSA asked for a card no machine has: it explains itself at length.
-  setenv("SDL_AUDIODRIVER", "alsa", 1);
-  setenv("AUDIODEV", "hw:9", 1);
+  const ScopedVariable driver("SDL_AUDIODRIVER", "alsa");
+  const ScopedVariable device_name("AUDIODEV", "hw:9");
   testing::internal::CaptureStderr();
   {
     AudioDevice device(Reporter("player"));
@@ -93,8 +93,6 @@ TEST(LibraryMessages, ASoundDeviceThatCannotBeOpenedIsNamedInOneLine) {
     EXPECT_TRUE(device.is_open()) << "the silent driver stands in";
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("AUDIODEV");
   EXPECT_TRUE(said.starts_with("player: no audio device could be opened (")) << said;
   EXPECT_TRUE(said.ends_with("; the game runs without sound\n")) << said;
   EXPECT_EQ(lines(said), 1u) << said;

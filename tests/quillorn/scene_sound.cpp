@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "support/main_probe.h"
@@ -122,10 +120,7 @@ TEST(Audio, OneMusicAtATimeAndEffectsRestartFromTheBeginning) {
 TEST(Audio, ThePlayersOwnSoundsComeBeforeTheBundledOnes) {
   const TempDir dir;
   const WorkingDirectory cwd(dir.path());
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  const std::optional<std::string> saved =
-      data_home ? std::optional<std::string>(data_home) : std::nullopt;
-  setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+  const testing_support::ScopedVariable data_home("XDG_DATA_HOME", (dir.path() / "data").c_str());
   const std::filesystem::path own = dir.path() / "data/quillorn/sounds";
   std::filesystem::create_directories(own);
   // One of the player's files is no sound at all: it is the one the game tried, and said so.
@@ -139,11 +134,6 @@ TEST(Audio, ThePlayersOwnSoundsComeBeforeTheBundledOnes) {
         << "the others as bundled";
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  if (saved) {
-    setenv("XDG_DATA_HOME", saved->c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_HOME");
-  }
   EXPECT_NE(said.find("asset \"sounds/" + file + "\" cannot be read as sound"), std::string::npos)
       << said;
 }

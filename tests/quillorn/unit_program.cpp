@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "engine/platform/application.h"
 #include "quillorn/program_guard.h"
 #include "quillorn/saving.h"
+#include "support/temp_dir.h"
 
 namespace quillorn {
 namespace {
@@ -76,27 +76,12 @@ TEST(Program, FindsThePlayersFolderAsTheLauncherDoes) {
       {nullptr, nullptr, std::nullopt},
       {"/data", nullptr, "/data/quillorn"},
   };
-  const auto set = [](const char* name, const char* value) {
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  };
-  const char* home = std::getenv("HOME");
-  const std::optional<std::string> saved_home =
-      home ? std::optional<std::string>(home) : std::nullopt;
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  const std::optional<std::string> saved_data =
-      data_home ? std::optional<std::string>(data_home) : std::nullopt;
   for (const Case& c : cases) {
-    set("XDG_DATA_HOME", c.data_home);
-    set("HOME", c.home);
+    const testing_support::ScopedVariable data_home("XDG_DATA_HOME", c.data_home);
+    const testing_support::ScopedVariable home("HOME", c.home);
     EXPECT_EQ(player_data_folder(), c.folder)
         << (c.data_home ? c.data_home : "(unset)") << ", " << (c.home ? c.home : "(unset)");
   }
-  set("HOME", saved_home ? saved_home->c_str() : nullptr);
-  set("XDG_DATA_HOME", saved_data ? saved_data->c_str() : nullptr);
 }
 
 }  // namespace

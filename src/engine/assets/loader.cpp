@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/assets/gltf_loader.h"
+#include "engine/events/library_messages.h"
 #include "engine/render/mip_levels.h"
 
 namespace engine {
@@ -34,11 +35,7 @@ thread_local std::string* notices_heard = nullptr;
 class QuietNotices : public osg::NotifyHandler {
  public:
   void notify(osg::NotifySeverity, const char* message) override {
-    if (!notices_heard || !notices_heard->empty()) return;
-    std::string line(message);
-    line = line.substr(0, line.find('\n'));
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    *notices_heard = line;
+    if (notices_heard && notices_heard->empty()) *notices_heard = plain_library_line(message);
   }
 };
 

@@ -27,24 +27,8 @@ Said& said() {
   return instance;
 }
 
-// A library's line without the place in its sources and its level ("[file.c:12] error: ",
-// "Warning: ") or its line end: the game's line says what it is.
-std::string plain(std::string text) {
-  text = text.substr(0, text.find('\n'));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (text.starts_with('[')) {
-    const size_t end = text.find("] ");
-    if (end != std::string::npos) text.erase(0, end + 2);
-  }
-  for (const char* level : {"error: ", "warning: ", "note: "}) {
-    if (strncasecmp(text.c_str(), level, std::strlen(level)) == 0)
-      text.erase(0, std::strlen(level));
-  }
-  return text;
-}
-
 void keep(Library library, std::string text) {
-  text = plain(std::move(text));
+  text = plain_library_line(std::move(text));
   if (text.empty()) return;
   std::lock_guard lock(said().mutex);
   said().last[static_cast<size_t>(library)] = std::move(text);
@@ -79,6 +63,20 @@ void* library_function(const char* library, const char* function) {
 }
 
 }  // namespace
+
+std::string plain_library_line(std::string text) {
+  text = text.substr(0, text.find('\n'));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.starts_with('[')) {
+    const size_t end = text.find("] ");
+    if (end != std::string::npos) text.erase(0, end + 2);
+  }
+  for (const char* level : {"error: ", "warning: ", "note: "}) {
+    if (strncasecmp(text.c_str(), level, std::strlen(level)) == 0)
+      text.erase(0, std::strlen(level));
+  }
+  return text;
+}
 
 void take_over_library_messages() {
   static const bool done = [] {
@@ -127,7 +125,7 @@ std::string first_line_written_to_stderr(const std::function<void()>& work) {
   const ssize_t length = pread(caught, text.data(), text.size() - 1, 0);
   close(caught);
   if (length <= 0) return {};
-  return plain(std::string(text.data(), static_cast<size_t>(length)));
+  return plain_library_line(std::string(text.data(), static_cast<size_t>(length)));
 }
 
 }  // namespace engine

@@ -19,6 +19,10 @@ void take_over_library_messages();
 // it said nothing.
 std::string take_library_message(Library library);
 
+// A library's message as the game quotes it: its first line, without the place in the
+// library's sources and its level ("[file.c:12] error: ", "Warning: ").
+std::string plain_library_line(std::string text);
+
 // Runs `work` with what it writes to stderr (the process's file descriptor 2, which C
 // libraries write to directly) kept off it, and gives back the first line written, if any,
 // without the library's place and level words.

@@ -10,6 +10,7 @@
 #include <osgText/Text>
 #include <osgUtil/GLObjectsVisitor>
 #include <thread>
+#include <utility>
 
 #include "engine/platform/browser.h"
 #include "engine/platform/cursors.h"
@@ -54,7 +55,7 @@ Application::Application(WindowMode mode, std::string_view program_name,
       task_mgr_(clock_),
       url_opener_([this](const std::string& url) { open_in_browser(url, report_); }) {
   Loader::keep_library_notices_quiet();
-  sdl_default_log_output();
+  sdl_default_log_output();  // remembered before the first Application replaces it
   SDL_LogSetOutputFunction(tell_sdl_log, &report_);
   if (mode == WindowMode::windowed) open_window(placement);
   // After the window: without a display the program stops before touching audio.
@@ -156,8 +157,7 @@ void Application::step_frame() {
   // The first frame's tasks set up what the player is shown before it hands out input: a key
   // pressed while the program was starting then reaches the first scene, not a program with
   // no scene yet.
-  const bool first = !stepped_;
-  stepped_ = true;
+  const bool first = !std::exchange(stepped_, true);
   if (first) task_mgr_.step();
   if (exit_status_) return;
   dispatch_input();

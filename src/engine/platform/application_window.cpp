@@ -30,10 +30,10 @@ bool is_set(const char* variable) {
   return value && *value;
 }
 
-// What libwayland said when SDL looked for its display, between `before` and `after`.
-std::string wayland_said(const std::string& before, const std::string& after) {
+// What libwayland said when SDL looked for its display, as a reason in brackets; or nothing.
+std::string wayland_reason() {
   const std::string said = take_library_message(Library::wayland);
-  return said.empty() ? said : before + said + after;
+  return said.empty() ? said : " (Wayland: " + said + ")";
 }
 
 // Started once per process and stopped at its exit, not with each Application: Mesa's
@@ -58,8 +58,7 @@ void start_video() {
   while (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string reason = SDL_GetError();
     if (!x11_only) {
-      throw std::runtime_error("cannot start the video system: " + reason +
-                               wayland_said(" (Wayland: ", ")"));
+      throw std::runtime_error("cannot start the video system: " + reason + wayland_reason());
     }
     if (std::chrono::steady_clock::now() >= give_up) {
       throw NoDisplayError("the display " + std::string(std::getenv("DISPLAY")) +
@@ -103,7 +102,7 @@ void Application::open_window(const WindowPlacement& wanted) {
   // Without a display SDL falls back to drivers that draw nowhere; a player would see nothing.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
-    throw NoDisplayError("no graphical display was found" + wayland_said(" (Wayland: ", ")"));
+    throw NoDisplayError("no graphical display was found" + wayland_reason());
   }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

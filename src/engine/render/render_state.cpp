@@ -57,7 +57,8 @@ vec3 light_at(vec3 n, vec3 position) {
 }
 )";
 
-const char* const VERTEX_SHADER = R"(
+// What the vertex program hands the fragment program, declared alike in both.
+const char* const VARYINGS = R"(
 varying vec2 uv;
 varying vec4 vertex_color;
 #ifdef LIT_PER_PIXEL
@@ -67,6 +68,9 @@ varying vec3 eye_normal;
 #ifdef LIT_PER_VERTEX
 varying vec3 vertex_light;
 #endif
+)";
+
+const char* const VERTEX_SHADER = R"(
 void main() {
   gl_Position = ftransform();
   uv = gl_MultiTexCoord0.xy;
@@ -86,15 +90,6 @@ void main() {
 const char* const FRAGMENT_SHADER = R"(
 uniform sampler2D base_texture;
 uniform vec4 flat_color;
-varying vec2 uv;
-varying vec4 vertex_color;
-#ifdef LIT_PER_PIXEL
-varying vec3 eye_position;
-varying vec3 eye_normal;
-#endif
-#ifdef LIT_PER_VERTEX
-varying vec3 vertex_light;
-#endif
 void main() {
   vec4 color = vertex_color * flat_color;
 #ifdef TEXTURED
@@ -113,7 +108,7 @@ void main() {
 osg::ref_ptr<osg::Program> make_program(const char* name, const std::string& defines) {
   osg::ref_ptr<osg::Program> program = new osg::Program;
   program->setName(name);
-  const std::string header = "#version 120\n" + defines + LIGHTING_MODE;
+  const std::string header = "#version 120\n" + defines + LIGHTING_MODE + VARYINGS;
   program->addShader(
       new osg::Shader(osg::Shader::VERTEX,
                       header + "#ifdef LIT_PER_VERTEX\n" + LIGHT_AT + "#endif\n" + VERTEX_SHADER));

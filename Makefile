@@ -20,7 +20,7 @@ RELEASE_CMAKE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE
   -DQUILLORN_UNITY_BUILD=OFF $(CMAKE_ARGS)
 
 .PHONY: all deps deps-test deps-package deps-dev build build-all run test bench profile assets \
-  monkey screenshots sanitize release package check-package check-reproducible check-source \
+  monkey screenshots update-po sanitize release package check-package check-reproducible check-source \
   clean
 
 all: build
@@ -174,6 +174,14 @@ profile: deps-dev build-all
 screenshots: build-all
 	tests/support/with_window_manager.sh 1920x1080 env QUILLORN_GALLERY_DIR=$(CURDIR)/docs/screenshots \
 	  SDL_AUDIODRIVER=dummy $(BUILD_DIR)/tests/gallery
+
+# The translators' template made anew from the sources, and every translation brought up to
+# date with it: new messages wait there untranslated (a test says which), gone ones are dropped.
+update-po: build
+	cmake --build $(BUILD_DIR) --target catalogues
+	cp $(BUILD_DIR)/po/quillorn.pot po/quillorn.pot
+	for po in po/*.po; do msgmerge --quiet --update --no-fuzzy-matching --backup=none --sort-by-file $$po po/quillorn.pot; \
+	  msgattrib --no-obsolete --output-file=$$po $$po; done
 
 assets: deps-dev
 	/usr/bin/python3 tools/assetgen/make_all.py assets dist/icons

@@ -3,7 +3,7 @@
 # the rooms below it: an include that runs back up is named, with the rooms it joins.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rooms=(events files render scene assets audio platform ui)
+rooms=(events files text render scene assets audio platform ui)
 rank() {
   local i
   for i in "${!rooms[@]}"; do [ "${rooms[$i]}" = "$1" ] && { echo "$i"; return; }; done

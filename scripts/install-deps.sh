@@ -15,6 +15,7 @@ PLAY=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libopenscenegraph-dev libassimp-dev nlohmann-json3-dev libfreetype-dev libfontconfig-dev
   libgl1-mesa-dev libgl1-mesa-dri libx11-dev
+  libboost-locale-dev gettext
   fonts-vlgothic
 )
 TEST=(

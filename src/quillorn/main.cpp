@@ -6,6 +6,7 @@
 #include "quillorn/actions.h"
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
+#include "quillorn/language.h"
 #include "quillorn/map_creator.h"
 #include "quillorn/texts.h"
 
@@ -20,6 +21,8 @@ Main::Main(engine::WindowMode mode, Saving saving)
   const PicturePlace& title = TITLE_PICTURE;
   show_splash(std::string(title.file), title.scale_x, title.scale_z, title.x, title.z);
   _set_default_font();
+  // Every text from here on in the player's language.
+  use_language(_preferences.language, report());
   // Music and effects the player has of their own come before the bundled ones.
   if (const auto folder = player_data_folder()) loader().prefer_folder_for("sounds/", *folder);
   _config = _get_config();
@@ -37,10 +40,10 @@ Main::Main(engine::WindowMode mode, Saving saving)
   // Keys and a controller's controls both stand for the game's actions, as the player bound
   // them.
   set_action_bindings(bindings_with(_preferences.bindings));
-  // The prompts name what the player's hands are on.
-  _show_prompts();
+  // The texts in the language in use; the prompts name what the player's hands are on.
+  _show_texts();
   for (const char* event : {"gamepad-in-use", "keyboard-in-use"}) {
-    _handlers.accept(event, [this] { _show_prompts(); });
+    _handlers.accept(event, [this] { _show_texts(); });
   }
   // Escape quits from every scene, at once and without saving: a key no binding can take.
   _handlers.accept("escape", [this] { request_exit(0); });
@@ -121,9 +124,9 @@ void Main::_create_panels() {
     return panel;
   };
   using engine::TextAlign;
-  _hint_panel = make(a2d_top_left(), "hint_panel",
-                     {{0.02, -0.02}, {0.0, 0.8, -0.4, 0.0}, 0.06, {0.05, -0.1}, TextAlign::left},
-                     PLAYING_KEYS);
+  _hint_panel =
+      make(a2d_top_left(), "hint_panel",
+           {{0.02, -0.02}, {0.0, 0.8, -0.4, 0.0}, 0.06, {0.05, -0.1}, TextAlign::left}, "");
   _elapsed_time_panel =
       // Its text changes every frame: kept out of the layer drawn from pictures.
       make(live2d_bottom_left(), "elapsed_time_panel",
@@ -132,7 +135,7 @@ void Main::_create_panels() {
   _compass_text =
       make(a2d_bottom_right(), "compass_text",
            {{-0.7, 0.04}, {-0.26, 0.26, 0.0, 0.14}, 0.07, {0.0, 0.05}, TextAlign::center},
-           GOAL_DIRECTION);
+           tr(GOAL_DIRECTION));
   // Shown from the first frame, at the bottom left; the title fills it in.
   _credit_panel = std::make_unique<CreditPanel>(*this);
 }
@@ -180,16 +183,18 @@ void Main::_update_elapsed_time() {
   _elapsed_time_panel->set_text(timespan_to_string(elapsed, false, 2, 1));
 }
 
-void Main::_show_prompts() {
+void Main::_show_texts() {
   const Prompts prompts = _prompts();
   for (ScreenNodePath* screen : std::initializer_list<ScreenNodePath*>{
            _title_screen.get(), _menu_screen.get(), _creating_map_screen.get(),
            _finished_screen.get(), _input_name_screen.get(), _ranking_screen.get(),
            _give_up_screen.get(), _pause_screen, _controls_screen}) {
-    screen->show_prompts(prompts);
+    screen->show_texts(prompts);
   }
-  _version_screen->show_prompts(prompts);
+  _version_screen->show_texts(prompts);
   _hint_panel->set_text(prompts.text(Prompt::PLAYING_KEYS));
+  _compass_text->set_text(tr(GOAL_DIRECTION));
+  _credit_panel->show_texts();
   if (_press_enter_label) _press_enter_label->set_text(prompts.text(Prompt::PRESS_CONFIRM));
 }
 
@@ -221,6 +226,8 @@ void Main::_create_scenes() {
       *this, _sounds.at(SoundScene::SE_SELECTION),
       ControlsScreen::Hooks{[this]() -> const BindingChanges& { return _preferences.bindings; },
                             [this](const BindingChanges& changes) { _change_bindings(changes); },
+                            [this] { return _preferences.language; },
+                            [this](const std::string& chosen) { _choose_language(chosen); },
                             [this] { _credit_panel->set_top_right(); },
                             [this] { _on_controls_closed(); }});
   _controls_screen = controls.get();

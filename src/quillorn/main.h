@@ -188,6 +188,9 @@ class Main : private StoredPreferences, public engine::Application {
   // The player bound a key or button otherwise, or restored the defaults: played with from
   // now on, and kept in the preferences file at once.
   void _change_bindings(const BindingChanges& changes);
+  // The player chose a language ("": as the system): every text in it at once, and the
+  // choice kept in the preferences file.
+  void _choose_language(const std::string& chosen);
   void _on_ranking_from_menu_closed();
   void _on_version_closed();
   void _to_playing_scene();
@@ -196,8 +199,8 @@ class Main : private StoredPreferences, public engine::Application {
   void _on_overview_closed();
   void _on_player_name_entered(const std::string& name);
   void _on_ranking_closed();
-  // Every key help and prompt written for the bindings and the hands in use now.
-  void _show_prompts();
+  // Every text written anew: in the language in use, for the bindings and the hands in use.
+  void _show_texts();
   Prompts _prompts() const { return Prompts(action_bindings(), gamepad_in_use()); }
   // The key-help, elapsed-time and (with hints) compass panels and the compass.
   void _show_play_view();

@@ -5,6 +5,7 @@
 #include "engine/files/safe_file.h"
 #include "quillorn/constants.h"
 #include "quillorn/helper.h"
+#include "quillorn/language.h"
 #include "quillorn/main.h"
 
 namespace quillorn {
@@ -133,10 +134,17 @@ void Main::_player_name_entered(const std::string& name) {
   _save_config();
 }
 
+void Main::_choose_language(const std::string& chosen) {
+  _preferences.language = chosen;
+  use_language(chosen, report());
+  _show_texts();
+  _save_preferences();
+}
+
 void Main::_change_bindings(const BindingChanges& changes) {
   _preferences.bindings = changes;
   set_action_bindings(bindings_with(changes));
-  _show_prompts();
+  _show_texts();
   _save_preferences();
 }
 

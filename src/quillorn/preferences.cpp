@@ -133,6 +133,20 @@ Json write_bindings(const BindingChanges& changes) {
   return bindings;
 }
 
+// A language code as locales write them ("en", "pt_BR", "sr@latin"); anything else is no
+// choice of the player's.
+std::string read_language(const Json& language) {
+  constexpr std::size_t MAX_CODE_LENGTH = 32;
+  if (!language.is_string()) return {};
+  const auto& code = language.get_ref<const std::string&>();
+  if (code.size() > MAX_CODE_LENGTH) return {};
+  for (const char c : code) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && c != '_' && c != '@') return {};
+  }
+  return code;
+}
+
 std::optional<Preferences> try_parse(std::string_view text) {
   // Nested deeper than the record reads: dropped as it is read, so no deep tree is built.
   const Json::parser_callback_t shallow = [](int depth, Json::parse_event_t event, Json&) {
@@ -146,6 +160,10 @@ std::optional<Preferences> try_parse(std::string_view text) {
     preferences.display = read_display(*it);
   }
   document.erase("display");
+  if (const auto it = document.find("language"); it != document.end()) {
+    preferences.language = read_language(*it);
+  }
+  document.erase("language");
   if (const auto it = document.find("bindings"); it != document.end()) {
     preferences.bindings = read_bindings(*it);
   }
@@ -165,11 +183,12 @@ Preferences parse_preferences(std::string_view text, bool* readable) {
 std::string serialize_preferences(const Preferences& preferences) {
   Json document = Json::object();
   document["display"] = write_display(preferences.display);
+  if (!preferences.language.empty()) document["language"] = preferences.language;
   if (Json bindings = write_bindings(preferences.bindings); !bindings.empty()) {
     document["bindings"] = std::move(bindings);
   }
   for (const auto& [key, value] : preferences.others.items()) {
-    if (key != "display" && key != "bindings") document[key] = value;
+    if (key != "display" && key != "language" && key != "bindings") document[key] = value;
   }
   // Text the player may have put there that is no valid UTF-8 is written as the substitute
   // sign rather than refused.

@@ -15,6 +15,9 @@ namespace quillorn {
 // it so that config.json keeps its layout: one record, read at start, written whole.
 struct Preferences {
   engine::WindowPlacement display;
+  // The language chosen in the game, by its code ("en"); empty: as the system. A code this
+  // version lacks is kept: a later version's choice.
+  std::string language;
   // Keys and controller controls the player bound otherwise than the defaults.
   BindingChanges bindings;
   // Members of the file this version does not read (a later version's), written back as
@@ -26,8 +29,8 @@ struct Preferences {
 // The record a preferences text holds: what cannot be read takes its default, member by
 // member; a text that is no JSON object at all gives the defaults and `*readable` false.
 Preferences parse_preferences(std::string_view text, bool* readable = nullptr);
-// The file's text: the display first, then the bindings the player changed (none: no member),
-// two-space indentation, a final line end.
+// The file's text: the display first, then the language chosen and the bindings the player
+// changed (none: no member), two-space indentation, a final line end.
 std::string serialize_preferences(const Preferences& preferences);
 
 // Reads the file as defensively as the settings file: only a regular file of bounded size.

@@ -72,7 +72,7 @@ std::string Prompts::key_label(const std::string& key) {
 
 std::string Prompts::control_label(engine::GamepadControl control) {
   if (const std::string_view arrow = dpad_arrow(control); !arrow.empty()) {
-    return std::string(DPAD) + std::string(arrow);
+    return tr(DPAD, {{"arrows", arrow}});
   }
   std::string label(engine::control_name(control));
   for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -121,10 +121,9 @@ std::string Prompts::_pair(const char* first, const char* second) const {
       const std::string_view a = dpad_arrow(one->buttons.front());
       const std::string_view b = dpad_arrow(other->buttons.front());
       if (!a.empty() && !b.empty()) {
-        std::string both = DPAD;
-        both += a;
-        both += b;
-        return bracketed(both);
+        std::string arrows(a);
+        arrows += b;
+        return bracketed(tr(DPAD, {{"arrows", arrows}}));
       }
     }
   }
@@ -134,29 +133,36 @@ std::string Prompts::_pair(const char* first, const char* second) const {
   return pair;
 }
 
-const char* Prompts::_noun() const { return _gamepad ? BUTTON_NOUN : KEY_NOUN; }
+const Message& Prompts::_for_hands(const Message& key, const Message& button) const {
+  return _gamepad ? button : key;
+}
 
 std::string Prompts::text(Prompt prompt) const {
   switch (prompt) {
     case Prompt::PRESS_CONFIRM:
-      return press_sentence(_label(action::CONFIRM), _noun());
+      return tr(_for_hands(PRESS_KEY, PRESS_BUTTON), {{"key", _label(action::CONFIRM)}});
     case Prompt::PLAYING_KEYS:
-      return playing_keys(_pair(action::STEP_FORWARD, action::STEP_BACK),
-                          _pair(action::TURN_LEFT, action::TURN_RIGHT), _label(action::GIVE_UP));
+      return tr(PLAYING_KEYS, {{"steps", _pair(action::STEP_FORWARD, action::STEP_BACK)},
+                               {"turns", _pair(action::TURN_LEFT, action::TURN_RIGHT)},
+                               {"give_up", _label(action::GIVE_UP)}});
     case Prompt::MENU_KEYS:
-      return menu_keys(_pair(action::MENU_UP, action::MENU_DOWN),
-                       _pair(action::MENU_LEFT, action::MENU_RIGHT), _label(action::SHOW_RANKING),
-                       _label(action::SHOW_VERSION), _label(action::CONFIRM),
-                       _label(action::SHOW_CONTROLS));
+      return tr(MENU_KEYS, {{"moves", _pair(action::MENU_UP, action::MENU_DOWN)},
+                            {"changes", _pair(action::MENU_LEFT, action::MENU_RIGHT)},
+                            {"ranking", _label(action::SHOW_RANKING)},
+                            {"version", _label(action::SHOW_VERSION)},
+                            {"start", _label(action::CONFIRM)},
+                            {"controls", _label(action::SHOW_CONTROLS)}});
     case Prompt::RANKING_SIZE_KEYS:
-      return ranking_size_keys(_pair(action::MENU_LEFT, action::MENU_RIGHT), _noun());
+      return tr(_for_hands(RANKING_SIZE_KEYS_KEY, RANKING_SIZE_KEYS_BUTTON),
+                {{"changes", _pair(action::MENU_LEFT, action::MENU_RIGHT)}});
     case Prompt::CONTROLS_HELP:
-      return controls_help(_pair(action::MENU_UP, action::MENU_DOWN), _label(action::CONFIRM),
-                           _noun());
+      return tr(_for_hands(CONTROLS_HELP_KEY, CONTROLS_HELP_BUTTON),
+                {{"moves", _pair(action::MENU_UP, action::MENU_DOWN)},
+                 {"choose", _label(action::CONFIRM)}});
     case Prompt::ENTER_YOUR_NAME:
       // The name entry keeps its own keys: Enter on the keyboard, START on the on-screen one.
-      return enter_your_name(_gamepad ? control_label(engine::GamepadControl::start) : "Enter",
-                             _noun());
+      return tr(_for_hands(ENTER_NAME_KEY, ENTER_NAME_BUTTON),
+                {{"key", _gamepad ? control_label(engine::GamepadControl::start) : "Enter"}});
   }
   return {};
 }

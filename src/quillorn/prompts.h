@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/events/action_bindings.h"
+#include "engine/text/catalogue.h"
 
 namespace quillorn {
 
@@ -43,8 +44,9 @@ class Prompts {
   std::string _label(const char* action) const;
   // Two actions in one bracket pair each, or, for both ways of the D-pad, in one: "[十字↑↓]".
   std::string _pair(const char* first, const char* second) const;
-  // What the player presses: キー or ボタン.
-  const char* _noun() const;
+  // Of a text written once for keys and once for buttons, the one for the hands in use.
+  const engine::Message& _for_hands(const engine::Message& key,
+                                    const engine::Message& button) const;
 
   const engine::ActionBindings& _bindings;
   bool _gamepad;

@@ -139,16 +139,47 @@ TEST(PreferencesFile, EachBindingThatCannotBeReadKeepsItsDefault) {
 }
 
 TEST(PreferencesFile, WhatALaterVersionKeptThereIsWrittenBack) {
-  const std::string text = R"({"language": "en", "display": {"width": 900, "height": 700},
+  const std::string text = R"({"subtitles": "en", "display": {"width": 900, "height": 700},
     "bindings": {"keys": {"step_forward": ["w", "arrow_up"]}}, "deep": [[[[1]]]]})";
   Preferences read = parse_preferences(text);
   read.display.fullscreen = true;
   const Preferences again = parse_preferences(serialize_preferences(read));
-  EXPECT_EQ(again.others.at("language"), "en");
+  EXPECT_EQ(again.others.at("subtitles"), "en");
   EXPECT_EQ(again.bindings.keys.at("step_forward"), (std::vector<std::string>{"w", "arrow_up"}));
   EXPECT_EQ(again.others.at("deep").dump(), "[[[[1]]]]");
   EXPECT_EQ(again.display.width, 900);
   EXPECT_TRUE(again.display.fullscreen);
+}
+
+TEST(PreferencesFile, TheLanguageChosenIsKeptAndOnlyACodeIsRead) {
+  Preferences chosen;
+  chosen.language = "en";
+  const std::string text = serialize_preferences(chosen);
+  EXPECT_NE(text.find("\"language\": \"en\""), std::string::npos) << text;
+  EXPECT_EQ(parse_preferences(text).language, "en");
+  EXPECT_EQ(serialize_preferences(Preferences()).find("language"), std::string::npos)
+      << "as the system: no member";
+
+  // A later version's language is kept; what is no language code reads as the system's and
+  // is not written back.
+  const struct {
+    const char* value;
+    const char* read;
+  } cases[] = {{R"("pt_BR")", "pt_BR"},
+               {R"("sr@latin")", "sr@latin"},
+               {R"("")", ""},
+               {R"("../../etc")", ""},
+               {R"("en\n")", ""},
+               {"7", ""},
+               {"null", ""},
+               {R"(["en"])", ""},
+               {R"("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")", ""}};
+  for (const auto& [value, read] : cases) {
+    SCOPED_TRACE(value);
+    const Preferences got = parse_preferences(std::string(R"({"language": )") + value + "}");
+    EXPECT_EQ(got.language, read);
+    EXPECT_FALSE(got.others.contains("language"));
+  }
 }
 
 TEST(PreferencesFile, WhatIsNoPreferencesFileGivesTheDefaultsAndIsKept) {

@@ -7,19 +7,23 @@
 
 #include "quillorn/actions.h"
 #include "quillorn/prompts.h"
-#include "quillorn/texts.h"
+#include "support/japanese_texts.h"
 
 namespace quillorn {
 namespace {
 
+using testing_support::MENU_KEYS_AS_EVER;
+
 TEST(Prompts, TheDefaultKeysReadAsEver) {
   const engine::ActionBindings defaults = bindings_with({});
   const Prompts keyboard(defaults, false);
-  EXPECT_EQ(keyboard.text(Prompt::PRESS_CONFIRM), PRESS_ENTER);
-  EXPECT_EQ(keyboard.text(Prompt::PLAYING_KEYS), PLAYING_KEYS);
-  EXPECT_EQ(keyboard.text(Prompt::MENU_KEYS), MENU_KEYS);
-  EXPECT_EQ(keyboard.text(Prompt::RANKING_SIZE_KEYS), RANKING_SIZE_KEYS);
-  EXPECT_EQ(keyboard.text(Prompt::ENTER_YOUR_NAME), ENTER_YOUR_NAME);
+  EXPECT_EQ(keyboard.text(Prompt::PRESS_CONFIRM), "[Enter] キーを押してください");
+  EXPECT_EQ(keyboard.text(Prompt::PLAYING_KEYS),
+            "[↑] / [↓]: 進む / バック\n[←] / [→]: 向きを変える\n[G]: ギブアップ\n[Esc]: 終了");
+  EXPECT_EQ(keyboard.text(Prompt::MENU_KEYS), MENU_KEYS_AS_EVER);
+  EXPECT_EQ(keyboard.text(Prompt::RANKING_SIZE_KEYS),
+            "[←] / [→] キーで表示する迷路のサイズを切り替えます");
+  EXPECT_EQ(keyboard.text(Prompt::ENTER_YOUR_NAME), "名前を入力して [Enter] キーを押してください");
 }
 
 TEST(Prompts, AControllerIsNamedByItsButtons) {

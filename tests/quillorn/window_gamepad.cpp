@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "quillorn/texts.h"
+#include "support/japanese_texts.h"
 #include "support/main_probe.h"
 #include "support/maze_path.h"
 #include "support/scene_steps.h"
@@ -19,6 +19,8 @@
 
 namespace quillorn {
 namespace {
+
+using testing_support::MENU_KEYS_AS_EVER;
 
 class WindowGamepad : public ::testing::Test {
  protected:
@@ -76,7 +78,7 @@ TEST_F(WindowGamepad, AWholeGameOnAControllerPluggedInDuringPlay) {
   shot("menu_pad");
   testing_support::push_key(SDLK_LSHIFT);
   frames(2);
-  EXPECT_EQ(menu_keys(), MENU_KEYS);
+  EXPECT_EQ(menu_keys(), MENU_KEYS_AS_EVER);
   shot("menu_keyboard");
   ASSERT_EQ(map_size(), MapSize::ELEMENTARY);
   pad.set_axis(SDL_CONTROLLER_AXIS_LEFTX, 30'000);

@@ -82,6 +82,10 @@ void OnScreenKeyboard::move(int columns, int rows) {
   show_selection();
 }
 
+void OnScreenKeyboard::set_face(std::size_t row, std::size_t column, const std::string& text) {
+  labels_.at(row).at(column)->set_text(text);
+}
+
 void OnScreenKeyboard::reset() {
   if (rows_.empty()) return;
   labels_[row_][column_]->set_text_color(LABEL);

@@ -32,6 +32,9 @@ class OnScreenKeyboard : public NodePath {
   void move(int columns, int rows);
   // The label of the selected key.
   const std::string& selected() const { return rows_[row_][column_]; }
+  // What a key shows, where it is not its label (a key that stands for an action, in the
+  // player's language); selected() still gives the label.
+  void set_face(std::size_t row, std::size_t column, const std::string& text);
   // Selects the first key of the top row.
   void reset();
   // Half the keys' extent (width, height) around the origin, in the layer's units; the

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/platform/application.h"
+#include "quillorn/language.h"
 #include "quillorn/prompts.h"
 #include "quillorn/texts.h"
 
@@ -44,9 +45,8 @@ ControlsScreen::ControlsScreen(engine::Application& base, engine::AudioSound se,
 void ControlsScreen::_place_rows() {
   std::vector<std::string> actions;
   for (const ActionDefault& entry : action_defaults()) actions.emplace_back(entry.action);
-  // The two rows below the table.
-  actions.emplace_back();
-  actions.emplace_back();
+  // The three rows below the table.
+  actions.insert(actions.end(), 3, std::string());
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const int row = static_cast<int>(i);
     // A little gap before the rows below the table.
@@ -60,13 +60,18 @@ void ControlsScreen::_place_rows() {
       _focused = row;
       _choose(row);
     });
-    if (actions[i].empty()) {
+    const int below = row - static_cast<int>(actions.size()) + 3;
+    if (below == 1 || below == 2) {
+      entry.name = &add_label({below == 1 ? RESTORE_DEFAULTS : BACK_TO_MENU, WHITE, TEXT_SCALE,
+                               std::nullopt, NAME_X, z, engine::TextAlign::left});
+    } else if (below == 0) {
+      // Written by _show_rows, with the choice.
       entry.name =
-          &add_label({row == static_cast<int>(actions.size()) - 2 ? RESTORE_DEFAULTS : BACK_TO_MENU,
-                      WHITE, TEXT_SCALE, std::nullopt, NAME_X, z, engine::TextAlign::left});
+          &add_label({"", WHITE, TEXT_SCALE, std::nullopt, NAME_X, z, engine::TextAlign::left});
     } else {
-      entry.name = &add_label({action_caption(actions[i]), WHITE, TEXT_SCALE, std::nullopt, NAME_X,
-                               z, engine::TextAlign::left});
+      // Written by _show_rows, in the language in use.
+      entry.name =
+          &add_label({"", WHITE, TEXT_SCALE, std::nullopt, NAME_X, z, engine::TextAlign::left});
       entry.keys =
           &add_label({"", WHITE, TEXT_SCALE, std::nullopt, KEYS_X, z, engine::TextAlign::left});
       entry.buttons =
@@ -80,12 +85,18 @@ void ControlsScreen::enter() {
   _focused = 0;
   _stop_waiting();
   _show_rows();
-  _say(Prompts(_base.action_bindings(), _base.gamepad_in_use()).text(Prompt::CONTROLS_HELP));
+  _say([this] {
+    return Prompts(_base.action_bindings(), _base.gamepad_in_use()).text(Prompt::CONTROLS_HELP);
+  });
   accept(action::MENU_UP, [this] { _move_focus(-1); });
   accept(repeat_of(action::MENU_UP), [this] { _move_focus(-1); });
   accept(action::MENU_DOWN, [this] { _move_focus(1); });
   accept(repeat_of(action::MENU_DOWN), [this] { _move_focus(1); });
   accept(action::CONFIRM, [this] { _choose(_focused); });
+  for (const auto& [event, step] : {std::pair{action::MENU_LEFT, -1}, {action::MENU_RIGHT, 1}}) {
+    accept(event, [this, step = step] { _step_language(step); });
+    accept(repeat_of(event), [this, step = step] { _step_language(step); });
+  }
   if (_hooks.on_entered) _hooks.on_entered();
   engine::NodePath::unstash();
 }
@@ -102,7 +113,12 @@ void ControlsScreen::_show_rows() {
     const Row& entry = _rows[row];
     const osg::Vec4 colour = row == _focused ? ROW_FOCUSED : WHITE;
     entry.name->set_text_color(colour);
+    if (row == language_row()) {
+      entry.name->set_text(
+          tr(LANGUAGE_ROW, {{"language", language_choice_name(_hooks.language())}}));
+    }
     if (!entry.keys) continue;
+    entry.name->set_text(action_caption(entry.action));
     const engine::ActionBinding* binding = bindings.find(entry.action);
     const engine::ActionBinding none{entry.action, {}, {}};
     const bool waiting = _waiting_for == entry.action;
@@ -131,12 +147,18 @@ void ControlsScreen::_choose(int row) {
   if (row == restore_row()) {
     _hooks.change(BindingChanges());
     _show_rows();
-    _say(DEFAULTS_RESTORED);
+    _say([] { return tr(DEFAULTS_RESTORED); });
+    return;
+  }
+  if (row == language_row()) {
+    _step_language(1);
     return;
   }
   _waiting_for = _rows[row].action;
   _show_rows();
-  _say(press_new_input(*_waiting_for));
+  _say([action = *_waiting_for] {
+    return tr(PRESS_NEW_INPUT, {{"action", action_caption(action)}});
+  });
   // The very next key or button is the new one, whatever it stands for now.
   _base.take_next_input([this](const std::string& input) { _take(input); });
 }
@@ -147,17 +169,36 @@ void ControlsScreen::_take(const std::string& input) {
   const std::string label = Prompts::input_label(input);
   if (const auto other = taken_by(_base.action_bindings(), action, input)) {
     _show_rows();
-    _say(input_taken(label, *other), true);
+    _say(
+        [label, other = *other] {
+          return tr(INPUT_TAKEN, {{"input", label}, {"action", action_caption(other)}});
+        },
+        true);
     return;
   }
   _hooks.change(with_binding(_hooks.changes(), action, input));
   _show_rows();
-  _say(input_bound(action, label));
+  _say([action, label] {
+    return tr(INPUT_BOUND, {{"action", action_caption(action)}, {"input", label}});
+  });
 }
 
-void ControlsScreen::_say(const std::string& text, bool refused) {
-  _message->set_text(text);
+void ControlsScreen::_step_language(int step) {
+  if (_waiting_for || _focused != language_row()) return;
+  _se.play();
+  // The choice redraws every screen's texts, this one's among them.
+  _hooks.choose_language(next_language_choice(_hooks.language(), step));
+}
+
+void ControlsScreen::_say(std::function<std::string()> text, bool refused) {
+  _said = std::move(text);
+  _message->set_text(_said());
   _message->set_text_color(refused ? INPUT_REFUSED : WHITE);
+}
+
+void ControlsScreen::_show_own_texts(const Prompts&) {
+  _show_rows();
+  if (_said) _message->set_text(_said());
 }
 
 void ControlsScreen::_on_stashed() { _stop_waiting(); }

@@ -3,8 +3,9 @@
 // The controls: every action with its keys and its controller buttons. The player picks an
 // action (the keys that move over the menu, confirm, or a click on its row) and presses the key
 // or button it is to answer to; a key or button another action of the same screens already
-// has is refused, and says which. "Restore the defaults" restores; the last row goes back to
-// the menu. It is its own scene.
+// has is refused, and says which. Below the table the language is chosen (confirm, or left
+// and right, go round the choices), "Restore the defaults" restores the bindings, and the
+// last row goes back to the menu. It is its own scene.
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,9 @@ class ControlsScreen : public ScreenNodePath, public Scene {
     // keeps from then on).
     std::function<const BindingChanges&()> changes;
     std::function<void(const BindingChanges&)> change;
+    // The language chosen as it stands ("": as the system), and a choice to make.
+    std::function<std::string()> language;
+    std::function<void(const std::string&)> choose_language;
     // When the scene is entered, and when the player leaves it.
     Callback on_entered;
     Callback on_closed;
@@ -38,8 +42,9 @@ class ControlsScreen : public ScreenNodePath, public Scene {
 
   void enter() override;
 
-  // One row per action in the table's order, then the two rows below.
+  // One row per action in the table's order, then the three rows below.
   int row_count() const { return static_cast<int>(_rows.size()); }
+  int language_row() const { return row_count() - 3; }
   int restore_row() const { return row_count() - 2; }
   int back_row() const { return row_count() - 1; }
   int focused_row() const { return _focused; }
@@ -53,7 +58,7 @@ class ControlsScreen : public ScreenNodePath, public Scene {
 
  private:
   struct Row {
-    std::string action;  // empty for the two rows below the table
+    std::string action;  // empty for the rows below the table
     engine::TextLabel* name;
     engine::TextLabel* keys = nullptr;
     engine::TextLabel* buttons = nullptr;
@@ -63,10 +68,14 @@ class ControlsScreen : public ScreenNodePath, public Scene {
   // Every row's texts and colours, as the bindings stand.
   void _show_rows();
   void _move_focus(int step);
+  // Left or right: on the language's row, the choice before or after.
+  void _step_language(int step);
   void _choose(int row);
   // The key or button pressed for the action waited for.
   void _take(const std::string& input);
-  void _say(const std::string& text, bool refused = false);
+  // The message line, written by `text` now and whenever the language changes.
+  void _say(std::function<std::string()> text, bool refused = false);
+  void _show_own_texts(const Prompts& prompts) override;
   void _stop_waiting();
   // Left while waiting (the game quits from here): the next key is nobody's.
   void _on_stashed() override;
@@ -75,6 +84,7 @@ class ControlsScreen : public ScreenNodePath, public Scene {
   Hooks _hooks;
   std::vector<Row> _rows;
   engine::TextLabel* _message = nullptr;
+  std::function<std::string()> _said;
   int _focused = 0;
   std::optional<std::string> _waiting_for;
 };

@@ -16,10 +16,18 @@ CreditPanel::CreditPanel(engine::Application& base)
 }
 
 void CreditPanel::set_info(SoundScene scene) {
-  _title_label->set_text(music_title_line(title(scene)));
-  _web_site_url_button->set_text(music_site_line(web_site_name(scene), web_site_url(scene)));
+  _scene = scene;
+  show_texts();
   _web_site_url_button->set_command(
       [this, url = std::string(web_site_url(scene))] { _base.open_url(url); });
+}
+
+void CreditPanel::show_texts() {
+  if (!_scene) return;
+  const SoundScene scene = *_scene;
+  _title_label->set_text(tr(MUSIC_TITLE_LINE, {{"title", title(scene)}}));
+  _web_site_url_button->set_text(
+      tr(MUSIC_SITE_LINE, {{"site", web_site_name(scene)}, {"url", web_site_url(scene)}}));
 }
 
 void CreditPanel::set_top_right() {

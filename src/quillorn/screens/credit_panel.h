@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/scene/node_path.h"
 #include "engine/ui/link_button.h"
@@ -23,6 +24,8 @@ class CreditPanel : public engine::NodePath {
 
   // Shows the credit of `scene`.
   void set_info(SoundScene scene);
+  // The two lines anew, in the language in use.
+  void show_texts();
   // Top-right corner: 0.02 in from the right edge and below the top edge.
   void set_top_right();
   // Bottom-left corner: 0.02 in from the left edge and above the bottom edge.
@@ -44,6 +47,7 @@ class CreditPanel : public engine::NodePath {
 
   engine::Application& _base;
   std::unique_ptr<engine::TextLabel> _title_label;
+  std::optional<SoundScene> _scene;  // the music the lines name; none before the first
   std::unique_ptr<engine::LinkButton> _web_site_url_button;
 };
 

@@ -17,6 +17,10 @@ const osg::Vec4 REFUSED(1, 0.3f, 0, 1);
 constexpr double ENTRY_WIDTH = 14;
 constexpr double ENTRY_SCALE = 0.1;
 
+// The keys that stand for an action, at the end of the last row: each is known by its
+// message's source text and shows it in the player's language.
+constexpr const Message* ACTION_KEYS[] = {&SPACE_KEY, &ERASE_KEY, &ACCEPT_KEY};
+
 // The on-screen keyboard for a controller: letters, digits and a few symbols, then a space,
 // erase and accept. Japanese cannot be typed here, as the notice says.
 std::vector<std::vector<std::string>> pad_keys() {
@@ -28,7 +32,7 @@ std::vector<std::vector<std::string>> pad_keys() {
   std::vector<std::vector<std::string>> rows{split("ABCDEFGHIJKLMNOP"), split("QRSTUVWXYZ012345"),
                                              split("abcdefghijklmnop"), split("qrstuvwxyz6789-_"),
                                              split(".,!?&'+@#()/:")};
-  rows.back().insert(rows.back().end(), {SPACE_KEY, ERASE_KEY, ACCEPT_KEY});
+  for (const Message* key : ACTION_KEYS) rows.back().emplace_back(key->text);
   return rows;
 }
 // Between the credit panel in the top-right corner (down to z 0.77) and the rank-in line
@@ -65,8 +69,8 @@ void InputNameScreen::_place_image() { add_image("images/party.png", 1.3, 0.9, 0
 void InputNameScreen::_place_labels() {
   add_label({RANKED_IN, osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.05});
   add_prompt(Prompt::ENTER_YOUR_NAME,
-             {ENTER_YOUR_NAME, osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07, LABEL_SHADOW, 0, -0.15});
-  _info_label = &add_label({NAME_TOO_LONG, NOTICE, 0.08, LABEL_SHADOW, 0, -0.6});
+             {"", osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07, LABEL_SHADOW, 0, -0.15});
+  _info_label = &add_label({"", NOTICE, 0.08, LABEL_SHADOW, 0, -0.6});
   add_label({NO_JAPANESE, NOTICE, 0.08, LABEL_SHADOW, 0, -0.75});
 }
 
@@ -84,7 +88,7 @@ void InputNameScreen::_place_pad_keyboard() {
                                                  pad_keys(), PAD_KEYBOARD);
   _pad_keyboard->set_pos(0, 0, PAD_KEYBOARD_Z);
   engine::TextLabel& hint = add<engine::TextLabel>(*_pad_keyboard, "hint", _base.default_font());
-  hint.set_text(PAD_HINT);
+  _pad_hint = &hint;
   hint.set_text_scale(0.05);
   hint.set_text_color(osg::Vec4(0.9f, 0.9f, 0.9f, 1));
   hint.set_align(engine::TextAlign::center);
@@ -92,9 +96,20 @@ void InputNameScreen::_place_pad_keyboard() {
   _pad_keyboard->hide();
 }
 
+void InputNameScreen::_show_own_texts(const Prompts&) {
+  _info_label->set_text(tr(_info));
+  _pad_hint->set_text(tr(PAD_HINT));
+  const std::size_t last_row = pad_keys().size() - 1;
+  const std::size_t first = pad_keys().back().size() - std::size(ACTION_KEYS);
+  for (std::size_t i = 0; i < std::size(ACTION_KEYS); ++i) {
+    _pad_keyboard->set_face(last_row, first + i, tr(*ACTION_KEYS[i]));
+  }
+}
+
 void InputNameScreen::unstash(std::function<void(const std::string&)> on_enter_pressed) {
   _callback = std::move(on_enter_pressed);
-  _info_label->set_text(NAME_TOO_LONG);
+  _info = NAME_TOO_LONG;
+  _info_label->set_text(tr(_info));
   _info_label->set_text_color(NOTICE);
   _entry_box->enter_text("");
   _entry_box->set_focus(true);
@@ -141,12 +156,12 @@ void InputNameScreen::_show_pad_keyboard(bool show) {
 
 void InputNameScreen::_type_selected_key() {
   const std::string& key = _pad_keyboard->selected();
-  if (key == ERASE_KEY) {
+  if (key == ERASE_KEY.text) {
     _entry_box->erase_before();
-  } else if (key == ACCEPT_KEY) {
+  } else if (key == ACCEPT_KEY.text) {
     _accept_entry();
   } else {
-    _entry_box->type(key == SPACE_KEY ? " " : key);
+    _entry_box->type(key == SPACE_KEY.text ? " " : key);
   }
 }
 
@@ -158,7 +173,8 @@ void InputNameScreen::_accept_entry() {
 void InputNameScreen::_on_entered(const std::string& name) {
   const std::size_t length = engine::count_code_points(name);
   if (length == 0 || length > MAX_NAME_LENGTH) {
-    _info_label->set_text(length == 0 ? NAME_EMPTY : NAME_TOO_LONG);
+    _info = length == 0 ? NAME_EMPTY : NAME_TOO_LONG;
+    _info_label->set_text(tr(_info));
     _info_label->set_text_color(REFUSED);
     _entry_box->set_focus(true);
     return;

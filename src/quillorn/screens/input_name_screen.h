@@ -14,6 +14,7 @@
 #include "engine/ui/text_entry.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/screens/screen_node_path.h"
+#include "quillorn/texts.h"
 
 namespace engine {
 class Application;
@@ -44,6 +45,7 @@ class InputNameScreen : public ScreenNodePath {
   void _on_entered(const std::string& name);
   // No more following of the player's hands.
   void _on_stashed() override;
+  void _show_own_texts(const Prompts& prompts) override;
   // Shows the on-screen keyboard and listens to the controller's controls, or hides it.
   void _show_pad_keyboard(bool show);
   void _type_selected_key();
@@ -51,6 +53,9 @@ class InputNameScreen : public ScreenNodePath {
   void _accept_entry();
 
   engine::TextLabel* _info_label = nullptr;
+  // What the notice line says now.
+  engine::Message _info = NAME_TOO_LONG;
+  engine::TextLabel* _pad_hint = nullptr;
   engine::TextEntry* _entry_box = nullptr;
   engine::OnScreenKeyboard* _pad_keyboard = nullptr;
   std::function<void(const std::string&)> _callback;

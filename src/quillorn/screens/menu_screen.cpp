@@ -174,7 +174,7 @@ void MenuScreen::_place_controls_button() {
 void MenuScreen::_place_hint_panel() {
   engine::TextLabel& panel = add_prompt(
       Prompt::MENU_KEYS,
-      {MENU_KEYS, osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98, engine::TextAlign::left});
+      {"", osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98, engine::TextAlign::left});
   panel.set_frame(SCREEN_DARK, -0.75, 0, 0, 0.6);
   panel.set_text_pos(-0.7, 0.5);
 }

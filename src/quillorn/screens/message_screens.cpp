@@ -15,7 +15,7 @@ TitleScreen::TitleScreen(engine::Application& base)
   add_label({"vovudov", osg::Vec4(1, 0.8f, 0, 1), 0.11, LABEL_SHADOW, -0.5, 0.75});
   const PicturePlace& title = TITLE_PICTURE;
   add_image(std::string(title.file), title.scale_x, title.scale_z, title.x, title.z);
-  add_prompt(Prompt::PRESS_CONFIRM, {PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
+  add_prompt(Prompt::PRESS_CONFIRM, {"", WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
   add_label({std::string(COPYRIGHT), osg::Vec4(0.3f, 1, 0.3f, 1), 0.075, osg::Vec4(0, 0, 0, 1), 1.0,
              0.01, engine::TextAlign::right});
   engine::NodePath::stash();
@@ -39,12 +39,13 @@ FinishedScreen::FinishedScreen(engine::Application& base)
   add_image("images/party.png", 1.3, 0.9, 0, 0);
   add_image("images/goal.png", 0.8, 0.3, 0, 0.1);
   _label = &add_label({"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4});
-  add_prompt(Prompt::PRESS_CONFIRM, {PRESS_ENTER, WHITE, 0.08, std::nullopt, 0, -0.7});
+  add_prompt(Prompt::PRESS_CONFIRM, {"", WHITE, 0.08, std::nullopt, 0, -0.7});
   engine::NodePath::stash();
 }
 
 void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
-  _label->set_text(time_taken_sentence(timespan_to_string(time_taken, false, 2, 1)));
+  _time = timespan_to_string(time_taken, false, 2, 1);
+  _label->set_text(tr(TIME_TAKEN, {{"time", _time}}));
   accept_confirm_and_click(on_enter_pressed);
   engine::NodePath::unstash();
 }
@@ -52,8 +53,12 @@ void FinishedScreen::unstash(double time_taken, Callback on_enter_pressed) {
 GiveUpScreen::GiveUpScreen(engine::Application& base)
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK) {
   add_label({GAVE_UP, osg::Vec4(0.7f, 0.7f, 1, 1), 0.15, LABEL_SHADOW, 0, 0});
-  add_prompt(Prompt::PRESS_CONFIRM, {PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.7});
+  add_prompt(Prompt::PRESS_CONFIRM, {"", WHITE, 0.08, LABEL_SHADOW, 0, -0.7});
   engine::NodePath::stash();
+}
+
+void FinishedScreen::_show_own_texts(const Prompts&) {
+  if (!_time.empty()) _label->set_text(tr(TIME_TAKEN, {{"time", _time}}));
 }
 
 void GiveUpScreen::unstash(Callback on_enter_pressed) {

@@ -35,7 +35,9 @@ class FinishedScreen : public ScreenNodePath {
   const engine::TextLabel& label() const { return *_label; }
 
  private:
+  void _show_own_texts(const Prompts& prompts) override;
   engine::TextLabel* _label;
+  std::string _time;  // as the sentence shows it; empty before the first game
 };
 
 class GiveUpScreen : public ScreenNodePath {

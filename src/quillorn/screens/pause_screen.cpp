@@ -17,7 +17,7 @@ const osg::Vec4 COVER(0.02f, 0.02f, 0.06f, 1);
 PauseScreen::PauseScreen(engine::Application& base, Callback on_resume)
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, COVER), _on_resume(std::move(on_resume)) {
   add_label({PAUSED, osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.1});
-  add_prompt(Prompt::PRESS_CONFIRM, {PRESS_ENTER, WHITE, 0.08, LABEL_SHADOW, 0, -0.3});
+  add_prompt(Prompt::PRESS_CONFIRM, {"", WHITE, 0.08, LABEL_SHADOW, 0, -0.3});
   engine::NodePath::stash();
 }
 

@@ -1,6 +1,7 @@
 #include "quillorn/screens/ranking_screen.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "engine/platform/application.h"
@@ -21,7 +22,7 @@ const osg::Vec4 PLAYED(1, 1, 0.3f, 1);
 // line ends a little before the next column or the window's edge (x 4/3).
 struct RecordBlock {
   const char* suffix;
-  const char* title;
+  Message title;
   double x;
   double z;
   double right;
@@ -65,14 +66,12 @@ void RankingScreen::_place_selector_for_map_size() {
 void RankingScreen::_place_labels() {
   add_label({RANKING_TITLE, osg::Vec4(1, 0.8f, 0, 1), 0.16, LABEL_SHADOW, 0, 0.6});
   add_label({MAP_SIZE_CAPTION, osg::Vec4(1, 0.6f, 0, 1), 0.1, LABEL_SHADOW, 0, 0.4});
-  add_prompt(Prompt::RANKING_SIZE_KEYS,
-             {RANKING_SIZE_KEYS, osg::Vec4(1, 0.7f, 0, 1), 0.06, std::nullopt, 0, 0.1});
+  add_prompt(Prompt::RANKING_SIZE_KEYS, {"", osg::Vec4(1, 0.7f, 0, 1), 0.06, std::nullopt, 0, 0.1});
   for (int block = 0; block < BLOCK_COUNT; ++block) {
     _record_labels[block] = &add_label(
         {"", WHITE, 0.06, std::nullopt, BLOCKS[block].x, BLOCKS[block].z, engine::TextAlign::left});
   }
-  add_prompt(Prompt::PRESS_CONFIRM,
-             {PRESS_ENTER, osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
+  add_prompt(Prompt::PRESS_CONFIRM, {"", osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
 }
 
 void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {
@@ -110,18 +109,13 @@ void RankingScreen::_change_images() {
 std::string RankingScreen::block_text(const std::string& title, const BestTimeList* records,
                                       const Column& column) {
   std::string text = title + "\n";
-  if (!records || records->empty()) return text + "\n" + NO_RECORDS;
+  if (!records || records->empty()) return text + "\n" + tr(NO_RECORDS);
   // In rank order, whatever order a hand-edited file holds them in.
   const BestTimeList ranked = best_three(*records);
-  for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
+  for (std::size_t rank = 0; rank < std::min(ranked.size(), std::size(RANK_LINES)); ++rank) {
     const auto& [time, name] = ranked[rank];
-    // Appended piece by piece: GCC 12's optimiser warns falsely about "text" + string.
-    std::string line = "\u3000";
-    line += std::to_string(rank + 1);
-    line += PLACE_SUFFIX;
-    line += timespan_to_string(time, false, 2, 1);
-    line += "\u3000";
-    line += shown_name(name, column.drawable);
+    const std::string line = tr(RANK_LINES[rank], {{"time", timespan_to_string(time, false, 2, 1)},
+                                                   {"name", shown_name(name, column.drawable)}});
     // The name ends the line, so a line too wide for its column is cut in the name.
     text += column.fit(line);
     text += "\n";
@@ -157,7 +151,7 @@ void RankingScreen::_set_ranking_text() {
                           return label.fitted(line, BLOCKS[block].right - BLOCKS[block].x);
                         }};
     _record_labels[block]->set_text(block_text(
-        BLOCKS[block].title, it == _config.records.end() ? nullptr : &it->second, column));
+        tr(BLOCKS[block].title), it == _config.records.end() ? nullptr : &it->second, column));
     _record_labels[block]->set_text_color(key == played && !_from_menu ? PLAYED : WHITE);
   }
 }

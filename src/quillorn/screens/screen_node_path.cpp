@@ -44,13 +44,20 @@ engine::TextLabel& ScreenNodePath::add_prompt(Prompt prompt, const LabelLayout& 
   return label;
 }
 
-void ScreenNodePath::show_prompts(const Prompts& prompts) {
+void ScreenNodePath::show_texts(const Prompts& prompts) {
+  for (const auto& [label, message] : _messages) label->set_text(engine::tr(message));
   for (const auto& [label, prompt] : _prompts) label->set_text(prompts.text(prompt));
+  _show_own_texts(prompts);
 }
 
 engine::TextLabel& ScreenNodePath::add_label(const LabelLayout& layout) {
   auto& label = add<engine::TextLabel>(*this, "label", _base.default_font());
-  label.set_text(layout.text);
+  if (layout.text.message) {
+    label.set_text(engine::tr(*layout.text.message));
+    _messages.emplace_back(&label, *layout.text.message);
+  } else {
+    label.set_text(layout.text.text);
+  }
   label.set_text_color(layout.color);
   label.set_text_scale(layout.scale);
   if (layout.shadow) label.set_shadow(*layout.shadow);

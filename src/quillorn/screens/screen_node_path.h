@@ -14,6 +14,7 @@
 
 #include "engine/events/handler_scope.h"
 #include "engine/scene/node_path.h"
+#include "engine/text/catalogue.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "quillorn/prompts.h"
@@ -41,9 +42,19 @@ constexpr double row_x(std::size_t index, std::size_t count, double spacing) {
   return (static_cast<double>(index) - static_cast<double>(count - 1) / 2.0) * spacing;
 }
 
+// What a label of a screen's layout reads: a message, in the language in use whenever the
+// texts are shown anew, or a text as given (a name, a number, one the screen writes itself).
+struct LabelText {
+  LabelText(std::string text) : text(std::move(text)) {}
+  LabelText(const char* text) : text(text) {}
+  LabelText(const engine::Message& message) : message(message) {}
+  std::string text;
+  std::optional<engine::Message> message;
+};
+
 // One text label of a screen's layout.
 struct LabelLayout {
-  std::string text;
+  LabelText text;
   osg::Vec4 color;
   double scale;
   std::optional<osg::Vec4> shadow;  // none: no drop shadow
@@ -69,14 +80,14 @@ class ScreenNodePath : public engine::NodePath {
 
   // The screen's text labels, in the order they were built.
   std::vector<const engine::TextLabel*> labels() const;
-  // Writes every prompt of the screen anew: the keys were bound otherwise, or other hands
-  // took over.
-  void show_prompts(const Prompts& prompts);
+  // Writes every text of the screen anew: the language changed, the keys were bound
+  // otherwise, or other hands took over.
+  void show_texts(const Prompts& prompts);
 
  protected:
   // A label built on the screen, drawn over everything built before it.
   engine::TextLabel& add_label(const LabelLayout& layout);
-  // A label that names keys or buttons: built as `layout` says, written by show_prompts.
+  // A label that names keys or buttons: built as `layout` says, written by show_texts.
   engine::TextLabel& add_prompt(Prompt prompt, const LabelLayout& layout);
   // A picture from the installation's images, scaled about its centre at (x, z).
   engine::Image& add_image(const std::string& file, double scale_x, double scale_z, double x,
@@ -97,6 +108,9 @@ class ScreenNodePath : public engine::NodePath {
   void accept_confirm_and_click(const Callback& on_enter);
   // A screen's own clean-up when it is stashed, after its events' handlers are removed.
   virtual void _on_stashed() {}
+  // The texts the screen writes itself, anew for show_texts, after its labels' messages and
+  // prompts.
+  virtual void _show_own_texts(const Prompts&) {}
 
   engine::Application& _base;
   // The screen's handlers and tasks, keyed by the application; what is left of them goes with
@@ -107,6 +121,7 @@ class ScreenNodePath : public engine::NodePath {
   std::vector<std::unique_ptr<engine::NodePath>> _elements;
   std::vector<std::string> _events;
   std::vector<std::pair<engine::TextLabel*, Prompt>> _prompts;
+  std::vector<std::pair<engine::TextLabel*, engine::Message>> _messages;
 };
 
 }  // namespace quillorn

@@ -56,7 +56,6 @@ VersionScreenLayout game_version_layout() {
   layout.license_text_scale = 0.05;
   layout.line_height = 0.068;
   layout.scrolled_frame_size = osg::Vec4(-1.24, 1.24, -0.71, 0.0);
-  layout.caption = PRESS_ENTER;
   layout.caption_prompt = Prompt::PRESS_CONFIRM;
   layout.caption_z_pos = -0.7;
   return layout;
@@ -150,12 +149,13 @@ void VersionScreen::_place_labels(const std::string& product_name, const std::st
                           engine::TextAlign::left);
   // Lines as far apart as the canvas counts them, so its end is the text's end.
   _license_label->set_line_pitch(_layout.line_height);
-  _caption = &label(*this, _layout.caption, 0.06, 0, _layout.caption_z_pos, centre);
+  _caption = &label(*this, tr(_layout.caption), 0.06, 0, _layout.caption_z_pos, centre);
   _caption->set_text_color(osg::Vec4(0, 1, 1, 1));
 }
 
-void VersionScreen::show_prompts(const Prompts& prompts) {
-  if (_layout.caption_prompt) _caption->set_text(prompts.text(*_layout.caption_prompt));
+void VersionScreen::show_texts(const Prompts& prompts) {
+  _caption->set_text(_layout.caption_prompt ? prompts.text(*_layout.caption_prompt)
+                                            : tr(_layout.caption));
 }
 
 void VersionScreen::unstash(Callback on_clicked) {

@@ -30,8 +30,8 @@ struct VersionScreenLayout {
   double license_text_scale = 0.04;
   double line_height = 0.062;
   osg::Vec4 scrolled_frame_size = osg::Vec4(-1.2, 1.2, -0.8, 0.0);
-  std::string caption = CLICK_THE_SCREEN;
-  // The prompt the caption is, written anew by show_prompts; none: it stays as given.
+  Message caption = CLICK_THE_SCREEN;
+  // The prompt the caption is, written anew by show_texts; none: the caption's message.
   std::optional<Prompt> caption_prompt;
   double caption_z_pos = -0.85;
   osgText::Font* font = nullptr;  // none: the application's default font
@@ -55,8 +55,8 @@ class VersionScreen : public engine::NodePath {
   VersionScreen(const VersionScreen&) = delete;
   VersionScreen& operator=(const VersionScreen&) = delete;
 
-  // The caption anew, when it is a prompt.
-  void show_prompts(const Prompts& prompts);
+  // The caption anew, in the language in use.
+  void show_texts(const Prompts& prompts);
 
   const std::string& license_text() const { return _license_label->get_text(); }
   double canvas_end() const { return _canvas_end; }

@@ -2,6 +2,7 @@
 // hold the texts to Japanese as the game words them, and choose another language where they
 // test one.
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 

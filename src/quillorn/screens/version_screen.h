@@ -59,6 +59,7 @@ class VersionScreen : public engine::NodePath {
   void show_texts(const Prompts& prompts);
 
   const std::string& license_text() const { return _license_label->get_text(); }
+  const engine::TextLabel& caption() const { return *_caption; }
   double canvas_end() const { return _canvas_end; }
   engine::ScrollFrame& scrolled_frame() const { return *_scrolled_frame; }
 

@@ -43,32 +43,29 @@ using LVector2i = LPoint2i;
 // One table per enumeration, a row per member in the order of their values (checked below):
 // a new member is its enumerator, its row and its assets.
 
-// A maze size: its cells along x and y, and the name of its pictures on the menu and the
-// ranking ("images/<name>.png", "images/selected_<name>.png").
+// A maze size: its cells along x and y. Its words on the menu and the ranking are in texts.h.
 struct MapSizeRow {
   MapSize value;
   LPoint2i cells;
-  std::string_view picture;
 };
 inline constexpr std::array MAP_SIZES{
-    MapSizeRow{MapSize::ELEMENTARY, {13, 13}, "elementary"},
-    MapSizeRow{MapSize::SMALL, {23, 23}, "small"},
-    MapSizeRow{MapSize::MEDIUM, {43, 43}, "medium"},
-    MapSizeRow{MapSize::LARGE, {63, 63}, "large"},
+    MapSizeRow{MapSize::ELEMENTARY, {13, 13}},
+    MapSizeRow{MapSize::SMALL, {23, 23}},
+    MapSizeRow{MapSize::MEDIUM, {43, 43}},
+    MapSizeRow{MapSize::LARGE, {63, 63}},
 };
-// A choice of the menu's other selectors, with the name of its pictures.
+// A choice of the menu's other selectors.
 template <class E>
 struct ChoiceRow {
   E value;
-  std::string_view picture;
 };
 inline constexpr std::array LOCATIONS{
-    ChoiceRow<Location>{Location::ABOVE_GROUND, "above_ground"},
-    ChoiceRow<Location>{Location::UNDERGROUND, "underground"},
+    ChoiceRow<Location>{Location::ABOVE_GROUND},
+    ChoiceRow<Location>{Location::UNDERGROUND},
 };
 inline constexpr std::array HINTS{
-    ChoiceRow<Hints>{Hints::WITH_HINTS, "with_hints"},
-    ChoiceRow<Hints>{Hints::WITHOUT_HINTS, "without_hints"},
+    ChoiceRow<Hints>{Hints::WITH_HINTS},
+    ChoiceRow<Hints>{Hints::WITHOUT_HINTS},
 };
 // A heading and its grid step: north is +y, east is +x.
 struct DirectionRow {

@@ -116,6 +116,8 @@ void Main::_create_panels() {
     panel->set_frame(osg::Vec4(0, 0, 0, 0.6f), layout.frame[0], layout.frame[1], layout.frame[2],
                      layout.frame[3]);
     panel->set_text_scale(layout.text_scale);
+    // Inside the frame, a little in from its edges, in every language.
+    panel->set_fit_width(layout.frame[1] - layout.frame[0] - 0.1);
     panel->set_text_pos(layout.text_origin.x(), layout.text_origin.y());
     panel->set_align(layout.align);
     panel->set_text_color(osg::Vec4(1, 1, 1, 1));

@@ -37,9 +37,28 @@ inline constexpr Message MAP_SIZE_CAPTION = msg("迷路のサイズ");
 inline constexpr Message HINTS_EXPLAINED =
     msg("ヒントあり： ゴールの方向を表示、一度通った床の色が変わる、外側の壁の模様が違う。");
 inline constexpr Message BGM_VOLUME_CAPTION = msg("BGM の音量");
+// The words on the choices of the menu and the ranking, in the order of their enumerators'
+// values: a caption and a small line under it. A maze size's line is its cells.
+struct ChoiceWords {
+  Message caption;
+  Message detail;
+};
+inline constexpr Message MAP_SIZE_CAPTIONS[] = {msg("入門"), msg("小"), msg("中"), msg("大")};
+inline constexpr Message MAZE_CELLS = msg("{columns} × {rows}");
+inline constexpr ChoiceWords LOCATION_WORDS[] = {{msg("地上"), msg("空の下の迷路")},
+                                                 {msg("地下"), msg("暗い地下の迷路")}};
+inline constexpr ChoiceWords HINTS_WORDS[] = {{msg("ヒントあり"), msg("方角と足あと")},
+                                              {msg("ヒントなし"), msg("手がかりなし")}};
+// The menu's three buttons.
+inline constexpr Message START_CAPTION = msg("ゲーム開始");
+inline constexpr Message RANKING_CAPTION = msg("ランキング");
+inline constexpr Message VERSION_CAPTION = msg_in("menu button", "バージョン情報");
 inline constexpr Message MENU_KEYS =
     msg("{moves}: 項目の移動\n{changes}: 項目の変更\n[{ranking}]: ランキング表示\n"
         "[{version}]: バージョン情報\n[{start}]: ゲーム開始\n[{controls}]: 操作設定\n[Esc]: 終了");
+
+// The title's tagline, under the game's name.
+inline constexpr Message TAGLINE = msg("迷路脱出ゲーム");
 
 // The version screen.
 inline constexpr Message CLICK_THE_SCREEN = msg("画面をクリックしてください");

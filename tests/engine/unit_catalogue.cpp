@@ -37,6 +37,9 @@ TEST(Catalogue, TranslatesByTextAndContextAndKeepsTheSourceForTheRest) {
   EXPECT_EQ(catalogue->translate(msg("決定")), "決定");
   EXPECT_EQ(catalogue->translate(msg("下書き")), "下書き");
   EXPECT_EQ(Catalogue().translate(msg("迷路")), "迷路");
+  EXPECT_TRUE(catalogue->contains(msg("迷路")));
+  EXPECT_FALSE(catalogue->contains(msg("下書き")));
+  EXPECT_FALSE(Catalogue().contains(msg("迷路")));
 }
 
 TEST(Catalogue, AMissingOrDamagedFileGivesNoneAndSaysWhich) {

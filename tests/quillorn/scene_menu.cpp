@@ -39,8 +39,7 @@ class Menu : public ::testing::Test {
     button.release({0, 0}, true);
   }
   bool selected(int selector, int choice) {
-    const std::string path = "images/selected_" + std::string(CHOICES[selector][choice]) + ".png";
-    return menu.choice_button(selector, choice).face() == app.loader().load_texture(path).get();
+    return menu.choice_button(selector, choice).face() == menu.plates().selected.get();
   }
   // The record, the stored choices and the faces agree; the frame sits on the focused row.
   void expect_consistent() {

@@ -98,9 +98,7 @@ class Ranking : public ::testing::Test {
     return result;
   }
   bool shows_selected(int size) {
-    static const char* names[] = {"elementary", "small", "medium", "large"};
-    return screen.size_button(size).face() ==
-           app.loader().load_texture("images/selected_" + std::string(names[size]) + ".png").get();
+    return screen.size_button(size).face() == screen.plates().selected.get();
   }
 
   testing_support::GameFontApp app{engine::WindowMode::headless};

@@ -105,7 +105,7 @@ TEST(Catalogues, EveryMessageIsTranslatedInEveryLanguageShipped) {
                                     entry.text.c_str()};
       const std::string translated = catalogue->translate(message);
       // A draft (fuzzy) translation is left out of the compiled catalogue, so it shows here.
-      EXPECT_NE(translated, entry.text) << "not translated: " << entry.text;
+      EXPECT_TRUE(catalogue->contains(message)) << "not translated: " << entry.text;
       EXPECT_EQ(placeholders_of(translated), placeholders_of(entry.text))
           << entry.text << " -> " << translated;
     }

@@ -128,8 +128,9 @@ def outlined_text(d: ImageDraw.ImageDraw, xy, text, font, fill, outline, width) 
 
 
 def title_logo() -> Image.Image:
-    """The game's name over a strip of maze, with its Japanese tagline below. The top quarter
-    stays clear: the title screen puts a line of its own there."""
+    """The game's name over a strip of maze. The top quarter stays clear: the title screen
+    puts a line of its own there; so does the bottom fifth, where it draws the tagline in the
+    player's language."""
     w, h = 2000, 800  # 2.0 : 0.8, the logo's card on the title screen
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -160,12 +161,6 @@ def title_logo() -> Image.Image:
     ty = top + (rows * cell - (box[3] - box[1])) // 2 - box[1]
     outlined_text(d, (tx + 16, ty + 16), text, font, (0, 0, 0, 140), (0, 0, 0, 140), 18)
     outlined_text(d, (tx, ty), text, font, (255, 205, 40, 255), (90, 40, 0, 255), 18)
-    tagline = ImageFont.truetype(FONT, 110)
-    sub = "迷路脱出ゲーム"
-    box = d.textbbox((0, 0), sub, font=tagline, stroke_width=10)
-    sx = (w - (box[2] - box[0])) // 2 - box[0]
-    sy = h - 20 - box[3]
-    outlined_text(d, (sx, sy), sub, tagline, (255, 255, 255, 255), (20, 60, 120, 255), 10)
     return img.resize((1000, 400), Image.LANCZOS)
 
 
@@ -236,30 +231,11 @@ def screens(out_dir: Path) -> None:
     confetti().save(images / "party.png", optimize=True)
 
 
-# The menu's choice faces: a caption and a small line under it, 2 : 1 like their buttons.
-MENU_CHOICES = {
-    "elementary": ("入門", "13 × 13"),
-    "small": ("小", "23 × 23"),
-    "medium": ("中", "43 × 43"),
-    "large": ("大", "63 × 63"),
-    "above_ground": ("地上", "空の下の迷路"),
-    "underground": ("地下", "暗い地下の迷路"),
-    "with_hints": ("ヒントあり", "方角と足あと"),
-    "without_hints": ("ヒントなし", "手がかりなし"),
-}
-
-
-def centred_text(d, box, text, font, fill, outline=None, width=0) -> None:
-    """`text` centred in `box` (left, top, right, bottom)."""
-    tb = d.textbbox((0, 0), text, font=font, stroke_width=width)
-    x = (box[0] + box[2] - (tb[2] - tb[0])) // 2 - tb[0]
-    y = (box[1] + box[3] - (tb[3] - tb[1])) // 2 - tb[1]
-    d.text((x, y), text, font=font, fill=fill, stroke_width=width, stroke_fill=outline)
-
-
-def choice_face(caption: str, detail: str, selected: bool) -> Image.Image:
-    """A choice as the menu shows it. The selected one is lit: a warm filled plate with dark
-    lettering and a white rim; the others are dim plates with pale lettering."""
+def choice_face(selected: bool) -> Image.Image:
+    """The plate of a choice as the menu and the ranking show it, 2 : 1 like their buttons,
+    without words: the game draws the choice's caption and the small line under it in the
+    player's language (choice_plate.h gives their places, sizes and colours). The selected
+    one is lit: a warm filled plate with a white rim; the others are dim plates."""
     w, h = 800, 400
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -267,14 +243,9 @@ def choice_face(caption: str, detail: str, selected: bool) -> Image.Image:
         d.rounded_rectangle((8, 8, w - 8, h - 8), radius=70, fill=(255, 255, 255, 255))
         d.rounded_rectangle((26, 26, w - 26, h - 26), radius=56, fill=(255, 170, 20, 255))
         d.rounded_rectangle((26, 26, w - 26, h // 2), radius=56, fill=(255, 205, 70, 255))
-        text, sub, outline = (60, 25, 0, 255), (90, 45, 0, 255), (255, 235, 170, 255)
     else:
         d.rounded_rectangle((8, 8, w - 8, h - 8), radius=70, fill=(110, 110, 125, 200))
         d.rounded_rectangle((26, 26, w - 26, h - 26), radius=56, fill=(35, 35, 48, 220))
-        text, sub, outline = (200, 200, 210, 255), (150, 150, 165, 255), (20, 20, 28, 255)
-    size = 160 if len(caption) <= 2 else 116
-    centred_text(d, (0, 36, w, 236), caption, ImageFont.truetype(FONT, size), text, outline, 4)
-    centred_text(d, (0, 236, w, 364), detail, ImageFont.truetype(FONT, 88), sub, outline, 2)
     return img.resize((400, 200), Image.LANCZOS)
 
 
@@ -293,9 +264,9 @@ def focus_frame() -> Image.Image:
     return glow.resize((600, 80), Image.LANCZOS)
 
 
-def menu_button(text: str, size, fill, rim, font_size, margin=0) -> Image.Image:
-    """A pushable plate with a lighter top half, dark rim and a white caption, `margin`
-    pixels clear above and below it."""
+def menu_button(size, fill, rim, margin=0) -> Image.Image:
+    """A pushable plate with a lighter top half and a dark rim, `margin` pixels clear above
+    and below it. The game draws its caption, white outlined in the rim's colour."""
     w, h = size
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -307,23 +278,20 @@ def menu_button(text: str, size, fill, rim, font_size, margin=0) -> Image.Image:
     middle = (top + bottom) // 2
     d.rounded_rectangle((20, top + 14, w - 20, middle), radius=radius - 14, fill=lighter)
     d.rectangle((20, middle - 30, w - 20, middle), fill=lighter)
-    centred_text(d, (0, 0, w, h), text, ImageFont.truetype(FONT, font_size),
-                 (255, 255, 255, 255), rim, 6)
     return img.resize((w // 2, h // 2), Image.LANCZOS)
 
 
 def menu(out_dir: Path) -> None:
     images = out_dir / "images"
     images.mkdir(parents=True, exist_ok=True)
-    for name, (caption, detail) in MENU_CHOICES.items():
-        choice_face(caption, detail, False).save(images / f"{name}.png", optimize=True)
-        choice_face(caption, detail, True).save(images / f"selected_{name}.png", optimize=True)
+    choice_face(False).save(images / "choice.png", optimize=True)
+    choice_face(True).save(images / "selected_choice.png", optimize=True)
     focus_frame().save(images / "focus_frame.png", optimize=True)
     # Shaped like their buttons: 1 : 0.33 and 1 : 0.31. The ranking and version buttons sit
     # so close that their cards overlap: their plates keep clear of the cards' top and bottom.
-    menu_button("ゲーム開始", (1200, 396), (40, 170, 70, 255), (10, 60, 20, 255),
-                180).save(images / "start.png", optimize=True)
-    menu_button("ランキング", (1000, 310), (50, 110, 200, 255), (15, 35, 80, 255),
-                120, 34).save(images / "ranking.png", optimize=True)
-    menu_button("バージョン情報", (1000, 310), (120, 120, 135, 255), (40, 40, 50, 255),
-                104, 34).save(images / "version.png", optimize=True)
+    menu_button((1200, 396), (40, 170, 70, 255), (10, 60, 20, 255)).save(
+        images / "start.png", optimize=True)
+    menu_button((1000, 310), (50, 110, 200, 255), (15, 35, 80, 255), 34).save(
+        images / "ranking.png", optimize=True)
+    menu_button((1000, 310), (120, 120, 135, 255), (40, 40, 50, 255), 34).save(
+        images / "version.png", optimize=True)

@@ -74,13 +74,17 @@ std::optional<Catalogue> Catalogue::load(const std::string& language, const std:
   return catalogue;
 }
 
-std::string Catalogue::translate(const Message& message) const {
-  if (messages_) {
-    const auto& facet = std::use_facet<MessageFacet>(*messages_);
-    if (const char* text = facet.get(domain_, message.context, message.text)) return text;
-  }
-  return message.text;
+const char* Catalogue::find(const Message& message) const {
+  if (!messages_) return nullptr;
+  return std::use_facet<MessageFacet>(*messages_).get(domain_, message.context, message.text);
 }
+
+std::string Catalogue::translate(const Message& message) const {
+  const char* text = find(message);
+  return text ? text : message.text;
+}
+
+bool Catalogue::contains(const Message& message) const { return find(message) != nullptr; }
 
 std::vector<std::filesystem::path> catalogue_search_path() {
   std::vector<std::filesystem::path> result;

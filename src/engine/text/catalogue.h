@@ -43,10 +43,14 @@ class Catalogue {
 
   // The language's text for `message`; the source text when the catalogue lacks it.
   std::string translate(const Message& message) const;
+  // Whether the catalogue has a translation of `message` (a draft has none).
+  bool contains(const Message& message) const;
   // The language the catalogue is for; empty for the source language.
   const std::string& language() const { return language_; }
 
  private:
+  const char* find(const Message& message) const;
+
   std::string language_;
   // The catalogue's reader, held the way the standard library holds a facet.
   std::optional<std::locale> messages_;

@@ -11,6 +11,8 @@ ImageButton::ImageButton(const Services& services, const NodePath& parent, const
   face_.set_transparency();
   set_face(face);
   set_content(face_);
+  captions_ = face_.attach_new_node("captions");
+  captions_.set_scale(1.0 / scale_x, 1.0, 1.0 / scale_z);
   set_scale(scale_x, 1.0, scale_z);
   set_pos(x, 0.0, z);
 }

@@ -21,9 +21,13 @@ class ImageButton : public PushButton {
   osg::Texture2D* face() const { return face_.get_texture(); }
   // The card that shows the face, scaled while the button is held.
   const NodePath& face_card() const { return face_; }
+  // Where words drawn on the face go: held with the face, at the button's centre, in the
+  // units of the button's parent (unscaled by the button's shape).
+  const NodePath& caption_layer() const { return captions_; }
 
  private:
   NodePath face_;
+  NodePath captions_;
 };
 
 }  // namespace engine

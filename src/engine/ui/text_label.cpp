@@ -98,7 +98,7 @@ TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::F
   text_node_->setLineSpacing(float(line_height(font) - 1.0));
   text_node_->setAxisAlignment(osgText::TextBase::XZ_PLANE);
   text_node_->setFontResolution(48, 48);
-  text_node_->setCharacterSize(0.07f);
+  text_node_->setCharacterSize(float(scale_));
   text_node_->setColor(osg::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
   text_node_->setAlignment(osgText::TextBase::LEFT_BASE_LINE);
   text_node_->setDataVariance(osg::Object::DYNAMIC);
@@ -113,6 +113,7 @@ void TextLabel::set_text(const std::string& utf8) {
   node_->touch();
   text_ = utf8;
   text_node_->setText(utf8, osgText::String::ENCODING_UTF8);
+  if (fit_width_ > 0) apply_scale();
 }
 
 double TextLabel::line_width(const std::string& utf8) const {
@@ -134,6 +135,28 @@ double TextLabel::line_width(const std::string& utf8) const {
     previous = code;
   }
   return width * text_node_->getCharacterHeight();
+}
+
+void TextLabel::apply_scale() {
+  double scale = scale_;
+  if (fit_width_ > 0) {
+    text_node_->setCharacterSize(float(scale_));
+    double widest = 0.0;
+    std::size_t start = 0;
+    while (start <= text_.size()) {
+      const std::size_t end = std::min(text_.find('\n', start), text_.size());
+      widest = std::max(widest, line_width(text_.substr(start, end - start)));
+      start = end + 1;
+    }
+    if (widest > fit_width_) scale = scale_ * fit_width_ / widest;
+  }
+  text_node_->setCharacterSize(float(scale));
+}
+
+void TextLabel::set_fit_width(double max_width) {
+  node_->touch();
+  fit_width_ = max_width;
+  apply_scale();
 }
 
 bool TextLabel::has_glyph(char32_t code) const {
@@ -158,12 +181,17 @@ std::string TextLabel::fitted(const std::string& utf8, double max_width) const {
 osg::BoundingBox TextLabel::text_bounds() const {
   osg::BoundingBox box = text_node_->getBoundingBox();
   if (!box.valid()) return box;
-  // The drop shadow reaches right and down by its offset of a line height.
+  // The drop shadow reaches right and down by its offset of a line height, an outline every
+  // way.
   if (text_node_->getBackdropType() != osgText::Text::NONE) {
     const float offset =
         text_node_->getBackdropHorizontalOffset() * text_node_->getCharacterHeight();
     box.xMax() += offset;
     box.zMin() -= offset;
+    if (text_node_->getBackdropType() == osgText::Text::OUTLINE) {
+      box.xMin() -= offset;
+      box.zMax() += offset;
+    }
   }
   const osg::Vec3d at = get_pos();
   const osg::Vec3d scale = get_scale();
@@ -173,7 +201,8 @@ osg::BoundingBox TextLabel::text_bounds() const {
 
 void TextLabel::set_text_scale(double scale) {
   node_->touch();
-  text_node_->setCharacterSize(float(scale));
+  scale_ = scale;
+  apply_scale();
 }
 
 double TextLabel::line_pitch() const {
@@ -190,17 +219,18 @@ void TextLabel::set_text_color(const osg::Vec4& color) {
   text_node_->setColor(color);
 }
 
-void TextLabel::set_align(TextAlign align) {
+void TextLabel::set_align(TextAlign align, bool middle) {
   node_->touch();
+  using Base = osgText::TextBase;
   switch (align) {
     case TextAlign::left:
-      text_node_->setAlignment(osgText::TextBase::LEFT_BASE_LINE);
+      text_node_->setAlignment(middle ? Base::LEFT_CENTER : Base::LEFT_BASE_LINE);
       break;
     case TextAlign::center:
-      text_node_->setAlignment(osgText::TextBase::CENTER_BASE_LINE);
+      text_node_->setAlignment(middle ? Base::CENTER_CENTER : Base::CENTER_BASE_LINE);
       break;
     case TextAlign::right:
-      text_node_->setAlignment(osgText::TextBase::RIGHT_BASE_LINE);
+      text_node_->setAlignment(middle ? Base::RIGHT_CENTER : Base::RIGHT_BASE_LINE);
       break;
   }
 }
@@ -224,6 +254,13 @@ void TextLabel::set_shadow(const osg::Vec4& color, double offset) {
   text_node_->setBackdropType(osgText::Text::DROP_SHADOW_BOTTOM_RIGHT);
   text_node_->setBackdropColor(color);
   text_node_->setBackdropOffset(float(offset));
+}
+
+void TextLabel::set_outline(const osg::Vec4& color, double width) {
+  node_->touch();
+  text_node_->setBackdropType(osgText::Text::OUTLINE);
+  text_node_->setBackdropColor(color);
+  text_node_->setBackdropOffset(float(width));
 }
 
 void TextLabel::set_frame_color(const osg::Vec4& color) {

@@ -35,18 +35,26 @@ class TextLabel : public NodePath {
   osg::BoundingBox text_bounds() const;
   // Height of one line in the layer's units.
   void set_text_scale(double scale);
+  // From now on a text wider than `max_width` (its widest line; 0: no limit) is drawn smaller
+  // until it fits, whatever language it is in: laid out to fit, never cut.
+  void set_fit_width(double max_width);
+  // The height of one line as drawn: the text scale, or less where the text had to fit.
+  double drawn_scale() const { return text_node_->getCharacterHeight(); }
   void set_text_color(const osg::Vec4& color);
   // The distance from one line's baseline to the next, in the layer's units (default: the
   // font's own line height at the text scale).
   void set_line_pitch(double pitch);
   double line_pitch() const;
   const osg::Vec4& get_text_color() const { return text_node_->getColor(); }
-  // Where the text origin lies at x: start (left), middle (center) or end (right).
-  void set_align(TextAlign align);
+  // Where the text origin lies at x: start (left), middle (center) or end (right); with
+  // `middle`, at the middle of the text's height rather than on the first line's baseline.
+  void set_align(TextAlign align, bool middle = false);
   // The text origin relative to the label's position (default: the position itself).
   void set_text_pos(double x, double z);
   // A copy of the text behind it, shifted right and down by `offset` of a line height.
   void set_shadow(const osg::Vec4& color, double offset = 0.04);
+  // An outline of `width` (a share of the text scale) round every letter.
+  void set_outline(const osg::Vec4& color, double width);
   // A filled box fitted around the text; alpha 0 draws nothing.
   void set_frame_color(const osg::Vec4& color);
   // A filled box of fixed extent relative to the label's position, drawn behind the text,
@@ -54,8 +62,13 @@ class TextLabel : public NodePath {
   void set_frame(const osg::Vec4& color, double left, double right, double bottom, double top);
 
  private:
+  // The character height the text scale and the fit width give for the text.
+  void apply_scale();
+
   osg::ref_ptr<osgText::Text> text_node_;
   std::string text_;
+  double scale_ = 0.07;
+  double fit_width_ = 0.0;
   NodePath frame_;
 };
 

@@ -20,6 +20,8 @@ constexpr double TEXT_SCALE = 0.055;
 constexpr double NAME_X = -1.15;
 constexpr double KEYS_X = -0.3;
 constexpr double PAD_X = 0.55;
+constexpr double ROW_END = 1.25;
+constexpr double COLUMN_GAP = 0.05;
 
 }  // namespace
 
@@ -38,7 +40,7 @@ ControlsScreen::ControlsScreen(engine::Application& base, engine::AudioSound se,
   add_label({CONTROLS_PAD, COLUMN_HEADING, TEXT_SCALE, std::nullopt, PAD_X, heading_z,
              engine::TextAlign::left});
   _place_rows();
-  _message = &add_label({"", WHITE, 0.06, LABEL_SHADOW, 0, -0.92});
+  _message = &add_label({"", WHITE, 0.06, LABEL_SHADOW, 0, -0.92, engine::TextAlign::center, 2.5});
   engine::NodePath::stash();
 }
 
@@ -54,28 +56,27 @@ void ControlsScreen::_place_rows() {
     Row entry{actions[i], nullptr, nullptr, nullptr, nullptr};
     entry.button =
         &add<engine::LinkButton>(_base.services(), *this, "row", _base.default_font(),
-                                 osg::Vec4(NAME_X - 0.05, 1.25, z - 0.02, z + ROW_PITCH - 0.02),
+                                 osg::Vec4(NAME_X - 0.05, ROW_END, z - 0.02, z + ROW_PITCH - 0.02),
                                  NAME_X, z, TEXT_SCALE, WHITE);
     entry.button->set_command([this, row] {
       _focused = row;
       _choose(row);
     });
     const int below = row - static_cast<int>(actions.size()) + 3;
+    const auto column = [this, z](LabelText text, double x, double end) -> engine::TextLabel& {
+      return add_label({std::move(text), WHITE, TEXT_SCALE, std::nullopt, x, z,
+                        engine::TextAlign::left, end - x});
+    };
     if (below == 1 || below == 2) {
-      entry.name = &add_label({below == 1 ? RESTORE_DEFAULTS : BACK_TO_MENU, WHITE, TEXT_SCALE,
-                               std::nullopt, NAME_X, z, engine::TextAlign::left});
+      entry.name = &column(below == 1 ? RESTORE_DEFAULTS : BACK_TO_MENU, NAME_X, ROW_END);
     } else if (below == 0) {
       // Written by _show_rows, with the choice.
-      entry.name =
-          &add_label({"", WHITE, TEXT_SCALE, std::nullopt, NAME_X, z, engine::TextAlign::left});
+      entry.name = &column("", NAME_X, ROW_END);
     } else {
-      // Written by _show_rows, in the language in use.
-      entry.name =
-          &add_label({"", WHITE, TEXT_SCALE, std::nullopt, NAME_X, z, engine::TextAlign::left});
-      entry.keys =
-          &add_label({"", WHITE, TEXT_SCALE, std::nullopt, KEYS_X, z, engine::TextAlign::left});
-      entry.buttons =
-          &add_label({"", WHITE, TEXT_SCALE, std::nullopt, PAD_X, z, engine::TextAlign::left});
+      // Written by _show_rows, in the language in use; each column ends before the next.
+      entry.name = &column("", NAME_X, KEYS_X - COLUMN_GAP);
+      entry.keys = &column("", KEYS_X, PAD_X - COLUMN_GAP);
+      entry.buttons = &column("", PAD_X, ROW_END);
     }
     _rows.push_back(entry);
   }

@@ -16,6 +16,8 @@ const osg::Vec4 NOTICE(0, 1, 1, 1);
 const osg::Vec4 REFUSED(1, 0.3f, 0, 1);
 constexpr double ENTRY_WIDTH = 14;
 constexpr double ENTRY_SCALE = 0.1;
+// The lines below the rank-in line keep to the confetti's clear middle.
+constexpr double NOTICE_WIDTH = 1.9;
 
 // The keys that stand for an action, at the end of the last row: each is known by its
 // message's source text and shows it in the player's language.
@@ -68,10 +70,12 @@ void InputNameScreen::_place_image() { add_image("images/party.png", 1.3, 0.9, 0
 
 void InputNameScreen::_place_labels() {
   add_label({RANKED_IN, osg::Vec4(1, 0.8f, 0, 1), 0.15, LABEL_SHADOW, 0, 0.05});
-  add_prompt(Prompt::ENTER_YOUR_NAME,
-             {"", osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07, LABEL_SHADOW, 0, -0.15});
-  _info_label = &add_label({"", NOTICE, 0.08, LABEL_SHADOW, 0, -0.6});
-  add_label({NO_JAPANESE, NOTICE, 0.08, LABEL_SHADOW, 0, -0.75});
+  add_prompt(Prompt::ENTER_YOUR_NAME, {"", osg::Vec4(0.9f, 0.9f, 0.9f, 1), 0.07, LABEL_SHADOW, 0,
+                                       -0.15, engine::TextAlign::center, NOTICE_WIDTH});
+  _info_label = &add_label(
+      {"", NOTICE, 0.08, LABEL_SHADOW, 0, -0.6, engine::TextAlign::center, NOTICE_WIDTH});
+  add_label(
+      {NO_JAPANESE, NOTICE, 0.08, LABEL_SHADOW, 0, -0.75, engine::TextAlign::center, NOTICE_WIDTH});
 }
 
 void InputNameScreen::_place_entry_box() {

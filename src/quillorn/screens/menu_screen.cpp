@@ -13,49 +13,32 @@ namespace {
 
 const osg::Vec4 CAPTION(1, 0.8f, 0, 1);
 
-template <class Table>
-std::vector<std::string> picture_names(const Table& table) {
-  std::vector<std::string> names;
-  for (const auto& row : table) names.emplace_back(row.picture);
-  return names;
-}
-
-// The menu's selectors, in the order the focus goes through them: each one's choices' pictures
+// The menu's selectors, in the order the focus goes through them: each one's choices' words
 // (in the order of their enumerators' values) and the setting it shows and sets.
 struct SelectorRow {
-  std::vector<std::string> pictures;
+  std::vector<ChoiceText> choices;
   int (*read)(const Config&);
   void (*write)(Config&, int);
 };
+template <std::size_t N>
+std::vector<ChoiceText> choice_texts(const ChoiceWords (&words)[N]) {
+  std::vector<ChoiceText> texts;
+  for (const ChoiceWords& choice : words) texts.push_back({choice.caption, choice.detail});
+  return texts;
+}
 const std::vector<SelectorRow>& selector_rows() {
   static const std::vector<SelectorRow> rows{
-      {picture_names(MAP_SIZES), [](const Config& c) { return to_int(c.map_size); },
+      {map_size_texts(), [](const Config& c) { return to_int(c.map_size); },
        [](Config& c, int v) { c.map_size = static_cast<MapSize>(v); }},
-      {picture_names(LOCATIONS), [](const Config& c) { return to_int(c.location); },
+      {choice_texts(LOCATION_WORDS), [](const Config& c) { return to_int(c.location); },
        [](Config& c, int v) { c.location = static_cast<Location>(v); }},
-      {picture_names(HINTS), [](const Config& c) { return to_int(c.hints); },
+      {choice_texts(HINTS_WORDS), [](const Config& c) { return to_int(c.hints); },
        [](Config& c, int v) { c.hints = static_cast<Hints>(v); }},
   };
   return rows;
 }
 
 }  // namespace
-
-std::vector<std::string> MenuScreen::_get_image_paths(int selector) {
-  std::vector<std::string> paths;
-  for (const std::string& name : selector_rows()[selector].pictures) {
-    paths.push_back("images/" + name + ".png");
-  }
-  return paths;
-}
-
-std::vector<std::string> MenuScreen::_get_selected_image_paths(int selector) {
-  std::vector<std::string> paths;
-  for (const std::string& name : selector_rows()[selector].pictures) {
-    paths.push_back("images/selected_" + name + ".png");
-  }
-  return paths;
-}
 
 int volume_of(double slider_value) {
   // The default rounding mode rounds halves to even: 37.5 gives 38, 36.5 gives 36.
@@ -66,22 +49,13 @@ MenuScreen::MenuScreen(engine::Application& base, Config& config, engine::AudioS
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK),
       _config(config),
       _se(std::move(se)),
+      _plates(base.loader()),
       _frame_states{{0, 0.65, 1.1, 0.11},
                     {0, 0.37, 0.8, 0.14},
                     {0, 0.08, 0.8, 0.14},
                     {0.4, -0.29, 0.48, 0.08}} {
   _set_variables();
-  const int selectors = static_cast<int>(selector_rows().size());
-  _faces.resize(selectors);
-  _selectors.resize(selectors);
-  for (int selector = 0; selector < selectors; ++selector) {
-    for (const std::string& path : _get_image_paths(selector)) {
-      _faces[selector].normal.push_back(_base.loader().load_texture(path));
-    }
-    for (const std::string& path : _get_selected_image_paths(selector)) {
-      _faces[selector].selected.push_back(_base.loader().load_texture(path));
-    }
-  }
+  _selectors.resize(selector_rows().size());
   _create_focus_frame();
   _place_selector_for_map_size(0.65);
   _place_selector_for_location(0.36);
@@ -108,21 +82,32 @@ void MenuScreen::_create_focus_frame() {
 }
 
 engine::ImageButton& MenuScreen::_add_button(const std::string& file, double scale_x,
-                                             double scale_z, double x, double z) {
-  return add<engine::ImageButton>(_base.services(), *this, "button",
-                                  _base.loader().load_texture(file).get(), scale_x, scale_z, x, z);
+                                             double scale_z, double x, double z,
+                                             const LabelLayout& caption) {
+  auto& button =
+      add<engine::ImageButton>(_base.services(), *this, "button",
+                               _base.loader().load_texture(file).get(), scale_x, scale_z, x, z);
+  add_label_on(button.caption_layer(), caption);
+  return button;
 }
 
 void MenuScreen::_place_selector(int selector, double z, double scale_x, double scale_z,
                                  double spacing) {
-  const std::size_t count = _faces[selector].normal.size();
+  const std::vector<ChoiceText>& choices = selector_rows()[selector].choices;
+  const std::size_t count = choices.size();
   for (std::size_t choice = 0; choice < count; ++choice) {
-    auto& button = add<engine::ImageButton>(_base.services(), *this, "button",
-                                            _faces[selector].normal[choice].get(), scale_x, scale_z,
-                                            row_x(choice, count, spacing), z);
+    auto& button = add<engine::ImageButton>(_base.services(), *this, "button", _plates.normal.get(),
+                                            scale_x, scale_z, row_x(choice, count, spacing), z);
     button.set_command(
         [this, selector, choice] { _set_config(selector, static_cast<int>(choice)); });
-    _selectors[selector].push_back(&button);
+    _selectors[selector].push_back(
+        {&button,
+         &add_label_on(button.caption_layer(),
+                       plate_caption_layout(choices[choice].caption, scale_z)),
+         &add_label_on(button.caption_layer(),
+                       plate_detail_layout(choices[choice].detail, scale_z)),
+         scale_z});
+    _selectors[selector].back().fit_caption();
   }
 }
 
@@ -137,7 +122,10 @@ void MenuScreen::_place_selector_for_location(double z) {
 
 void MenuScreen::_place_selector_for_with_or_without_hints(double z) {
   _place_selector(HINTS_ITEM, z, 0.24, 0.12, 0.8);
-  add_label({HINTS_EXPLAINED, CAPTION, 0.06, LABEL_SHADOW, 0, z - 0.19});
+  LabelLayout hints{HINTS_EXPLAINED, CAPTION, 0.06, LABEL_SHADOW, 0, z - 0.19};
+  // Across the design area, a little in from its edges.
+  hints.fit_width = 2.55;
+  add_label(hints);
 }
 
 void MenuScreen::_place_slider(double z, double scale) {
@@ -149,15 +137,25 @@ void MenuScreen::_place_slider(double z, double scale) {
 }
 
 void MenuScreen::_place_start_button(double z, double scale) {
-  _start_button = &_add_button("images/start.png", scale, scale * 0.33, 0, z);
+  // The pictures' sizes at their source, and their rims' colours.
+  _start_button =
+      &_add_button("images/start.png", scale, scale * 0.33, 0, z,
+                   button_caption_layout(START_CAPTION, scale, 1200, 180, 1000,
+                                         osg::Vec4(10 / 255.0f, 60 / 255.0f, 20 / 255.0f, 1)));
 }
 
 void MenuScreen::_place_ranking_button(double z, double scale) {
-  _ranking_button = &_add_button("images/ranking.png", scale, scale * 0.31, -0.91, z);
+  _ranking_button =
+      &_add_button("images/ranking.png", scale, scale * 0.31, -0.91, z,
+                   button_caption_layout(RANKING_CAPTION, scale, 1000, 120, 880,
+                                         osg::Vec4(15 / 255.0f, 35 / 255.0f, 80 / 255.0f, 1)));
 }
 
 void MenuScreen::_place_version_button(double z, double scale) {
-  _version_button = &_add_button("images/version.png", scale, scale * 0.31, -0.91, z);
+  _version_button =
+      &_add_button("images/version.png", scale, scale * 0.31, -0.91, z,
+                   button_caption_layout(VERSION_CAPTION, scale, 1000, 104, 880,
+                                         osg::Vec4(40 / 255.0f, 40 / 255.0f, 50 / 255.0f, 1)));
 }
 
 void MenuScreen::_place_controls_button() {
@@ -172,9 +170,11 @@ void MenuScreen::_place_controls_button() {
 }
 
 void MenuScreen::_place_hint_panel() {
-  engine::TextLabel& panel = add_prompt(
-      Prompt::MENU_KEYS,
-      {"", osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98, engine::TextAlign::left});
+  engine::TextLabel& panel =
+      add_prompt(Prompt::MENU_KEYS, {"", osg::Vec4(1, 1, 1, 1), 0.06, std::nullopt, 1.3, -0.98,
+                                     engine::TextAlign::left,
+                                     // Inside its plate, whatever the keys are called.
+                                     0.65});
   panel.set_frame(SCREEN_DARK, -0.75, 0, 0, 0.6);
   panel.set_text_pos(-0.7, 0.5);
 }
@@ -258,11 +258,15 @@ void MenuScreen::_set_config(int selector_index, int choice_index) {
 
 void MenuScreen::_change_images(int selector_index) {
   if (selector_index == _slider_item()) return;
-  const std::vector<engine::ImageButton*>& buttons = _selectors[selector_index];
-  const Faces& faces = _faces[selector_index];
-  for (std::size_t choice = 0; choice < buttons.size(); ++choice) {
-    const bool selected = static_cast<int>(choice) == _values[selector_index];
-    buttons[choice]->set_face((selected ? faces.selected : faces.normal)[choice].get());
+  const std::vector<ChoicePlate>& plates = _selectors[selector_index];
+  for (std::size_t choice = 0; choice < plates.size(); ++choice) {
+    plates[choice].light(static_cast<int>(choice) == _values[selector_index], _plates);
+  }
+}
+
+void MenuScreen::_show_own_texts(const Prompts&) {
+  for (const auto& plates : _selectors) {
+    for (const ChoicePlate& plate : plates) plate.fit_caption();
   }
 }
 

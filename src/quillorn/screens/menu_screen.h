@@ -17,6 +17,7 @@
 #include "engine/ui/link_button.h"
 #include "engine/ui/slider.h"
 #include "quillorn/config.h"
+#include "quillorn/screens/choice_plate.h"
 #include "quillorn/screens/screen_node_path.h"
 
 namespace engine {
@@ -54,8 +55,12 @@ class MenuScreen : public ScreenNodePath {
   const std::vector<int>& values() const { return _values; }
   const engine::Image& focus_frame() const { return *_focus_frame; }
   engine::ImageButton& choice_button(int selector, int choice) const {
-    return *_selectors[selector][choice];
+    return *_selectors[selector][choice].button;
   }
+  const ChoicePlate& choice_plate(int selector, int choice) const {
+    return _selectors[selector][choice];
+  }
+  const PlateFaces& plates() const { return _plates; }
   engine::Slider& slider() const { return *_slider; }
   engine::ImageButton& start_button() const { return *_start_button; }
   engine::ImageButton& ranking_button() const { return *_ranking_button; }
@@ -66,15 +71,7 @@ class MenuScreen : public ScreenNodePath {
   struct FrameState {
     double x, z, scale_x, scale_z;
   };
-  // One face per choice, normal and selected.
-  struct Faces {
-    std::vector<osg::ref_ptr<osg::Texture2D>> normal;
-    std::vector<osg::ref_ptr<osg::Texture2D>> selected;
-  };
-
-  // The normal and the selected faces of a selector's choices.
-  static std::vector<std::string> _get_image_paths(int selector);
-  static std::vector<std::string> _get_selected_image_paths(int selector);
+  void _show_own_texts(const Prompts& prompts) override;
   void _set_variables();
   void _create_focus_frame();
   // One button per choice of the selector, `spacing` apart in a row about the centre.
@@ -100,19 +97,20 @@ class MenuScreen : public ScreenNodePath {
   void _set_config(int selector_index, int choice_index);
   void _change_images(int selector_index);
   void _on_slider_changed(const std::function<void(int)>& on_volume_changed);
+  // A button of the picture `file` with `caption` on it.
   engine::ImageButton& _add_button(const std::string& file, double scale_x, double scale_z,
-                                   double x, double z);
+                                   double x, double z, const LabelLayout& caption);
 
   Config& _config;
   engine::AudioSound _se;
+  PlateFaces _plates;
   bool _on_key_pressed = false;
   // One entry per selector, in the table's order.
   std::vector<int> _values;
   // One per item: the selectors', then the slider's.
   std::vector<FrameState> _frame_states;
-  std::vector<Faces> _faces;
   engine::Image* _focus_frame = nullptr;
-  std::vector<std::vector<engine::ImageButton*>> _selectors;
+  std::vector<std::vector<ChoicePlate>> _selectors;
   engine::Slider* _slider = nullptr;
   engine::ImageButton* _start_button = nullptr;
   engine::ImageButton* _ranking_button = nullptr;

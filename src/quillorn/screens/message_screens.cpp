@@ -15,6 +15,13 @@ TitleScreen::TitleScreen(engine::Application& base)
   add_label({"vovudov", osg::Vec4(1, 0.8f, 0, 1), 0.11, LABEL_SHADOW, -0.5, 0.75});
   const PicturePlace& title = TITLE_PICTURE;
   add_image(std::string(title.file), title.scale_x, title.scale_z, title.x, title.z);
+  // Under the game's name, on the picture's clear bottom fifth: white, outlined in blue.
+  LabelLayout tagline{TAGLINE, WHITE, 0.11, std::nullopt, title.x, title.z - 0.32};
+  tagline.middle = true;
+  tagline.fit_width = 1.9;
+  tagline.outline = osg::Vec4(20 / 255.0f, 60 / 255.0f, 120 / 255.0f, 1);
+  tagline.outline_width = 0.09;
+  add_label(tagline);
   add_prompt(Prompt::PRESS_CONFIRM, {"", WHITE, 0.08, LABEL_SHADOW, 0, -0.68});
   add_label({std::string(COPYRIGHT), osg::Vec4(0.3f, 1, 0.3f, 1), 0.075, osg::Vec4(0, 0, 0, 1), 1.0,
              0.01, engine::TextAlign::right});
@@ -38,7 +45,8 @@ FinishedScreen::FinishedScreen(engine::Application& base)
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK) {
   add_image("images/party.png", 1.3, 0.9, 0, 0);
   add_image("images/goal.png", 0.8, 0.3, 0, 0.1);
-  _label = &add_label({"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4});
+  _label = &add_label(
+      {"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4, engine::TextAlign::center, 1.9});
   add_prompt(Prompt::PRESS_CONFIRM, {"", WHITE, 0.08, std::nullopt, 0, -0.7});
   engine::NodePath::stash();
 }

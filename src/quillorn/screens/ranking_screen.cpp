@@ -43,23 +43,24 @@ RankingScreen::RankingScreen(engine::Application& base, Config& config, engine::
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK),
       _config(config),
       _se(std::move(se)),
+      _plates(base.loader()),
       _current_map_size(to_int(config.map_size)) {
-  for (const MapSizeRow& size : MAP_SIZES) {
-    const std::string name(size.picture);
-    _images.push_back(_base.loader().load_texture("images/" + name + ".png"));
-    _selected_images.push_back(_base.loader().load_texture("images/selected_" + name + ".png"));
-  }
   _place_selector_for_map_size();
   _place_labels();
   engine::NodePath::stash();
 }
 
 void RankingScreen::_place_selector_for_map_size() {
+  const std::vector<ChoiceText> sizes = map_size_texts();
+  constexpr double SCALE_Z = 0.1;
   for (int i = 0; i < enum_size<MapSize>; ++i) {
-    auto& button = add<engine::ImageButton>(_base.services(), *this, "button", _images[i].get(),
-                                            0.2, 0.1, row_x(i, enum_size<MapSize>, 0.5), 0.27);
+    auto& button = add<engine::ImageButton>(_base.services(), *this, "button", _plates.normal.get(),
+                                            0.2, SCALE_Z, row_x(i, enum_size<MapSize>, 0.5), 0.27);
     button.set_command([this, i] { _on_button_clicked(i); });
-    _selector_for_map_size[i] = &button;
+    _selector_for_map_size[i] = {
+        &button,
+        &add_label_on(button.caption_layer(), plate_caption_layout(sizes[i].caption, SCALE_Z)),
+        &add_label_on(button.caption_layer(), plate_detail_layout(sizes[i].detail, SCALE_Z))};
   }
 }
 
@@ -101,8 +102,7 @@ void RankingScreen::_on_button_clicked(int index) {
 
 void RankingScreen::_change_images() {
   for (int i = 0; i < enum_size<MapSize>; ++i) {
-    _selector_for_map_size[i]->set_face(
-        (i == _current_map_size ? _selected_images : _images)[i].get());
+    _selector_for_map_size[i].light(i == _current_map_size, _plates);
   }
 }
 

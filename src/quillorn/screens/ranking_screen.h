@@ -16,6 +16,7 @@
 #include "engine/ui/text_label.h"
 #include "quillorn/config.h"
 #include "quillorn/constants.h"
+#include "quillorn/screens/choice_plate.h"
 #include "quillorn/screens/screen_node_path.h"
 
 namespace engine {
@@ -37,7 +38,9 @@ class RankingScreen : public ScreenNodePath {
 
   int current_map_size() const { return _current_map_size; }
   const engine::TextLabel& record_label(int block) const { return *_record_labels[block]; }
-  engine::ImageButton& size_button(int size) const { return *_selector_for_map_size[size]; }
+  engine::ImageButton& size_button(int size) const { return *_selector_for_map_size[size].button; }
+  const ChoicePlate& size_plate(int size) const { return _selector_for_map_size[size]; }
+  const PlateFaces& plates() const { return _plates; }
 
   // What a block's label can draw: the characters its font has, and a line cut to the
   // column's width (by default everything, whole lines).
@@ -71,11 +74,10 @@ class RankingScreen : public ScreenNodePath {
 
   Config& _config;
   engine::AudioSound _se;
+  PlateFaces _plates;
   int _current_map_size = 0;
   bool _from_menu = false;
-  std::vector<osg::ref_ptr<osg::Texture2D>> _images;
-  std::vector<osg::ref_ptr<osg::Texture2D>> _selected_images;
-  std::array<engine::ImageButton*, enum_size<MapSize>> _selector_for_map_size{};
+  std::array<ChoicePlate, enum_size<MapSize>> _selector_for_map_size{};
   std::array<engine::TextLabel*, BLOCK_COUNT> _record_labels{};
 };
 

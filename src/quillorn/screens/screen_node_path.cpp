@@ -45,23 +45,30 @@ engine::TextLabel& ScreenNodePath::add_prompt(Prompt prompt, const LabelLayout& 
 }
 
 void ScreenNodePath::show_texts(const Prompts& prompts) {
-  for (const auto& [label, message] : _messages) label->set_text(engine::tr(message));
+  for (const auto& [label, write] : _messages) label->set_text(write());
   for (const auto& [label, prompt] : _prompts) label->set_text(prompts.text(prompt));
   _show_own_texts(prompts);
 }
 
 engine::TextLabel& ScreenNodePath::add_label(const LabelLayout& layout) {
-  auto& label = add<engine::TextLabel>(*this, "label", _base.default_font());
-  if (layout.text.message) {
-    label.set_text(engine::tr(*layout.text.message));
-    _messages.emplace_back(&label, *layout.text.message);
+  return add_label_on(*this, layout);
+}
+
+engine::TextLabel& ScreenNodePath::add_label_on(const engine::NodePath& parent,
+                                                const LabelLayout& layout) {
+  auto& label = add<engine::TextLabel>(parent, "label", _base.default_font());
+  label.set_text_color(layout.color);
+  label.set_text_scale(layout.scale);
+  label.set_fit_width(layout.fit_width);
+  if (layout.text.write) {
+    label.set_text(layout.text.write());
+    _messages.emplace_back(&label, layout.text.write);
   } else {
     label.set_text(layout.text.text);
   }
-  label.set_text_color(layout.color);
-  label.set_text_scale(layout.scale);
   if (layout.shadow) label.set_shadow(*layout.shadow);
-  label.set_align(layout.align);
+  if (layout.outline) label.set_outline(*layout.outline, layout.outline_width);
+  label.set_align(layout.align, layout.middle);
   label.set_pos(layout.x, 0, layout.z);
   return label;
 }

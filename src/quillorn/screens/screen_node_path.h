@@ -42,14 +42,16 @@ constexpr double row_x(std::size_t index, std::size_t count, double spacing) {
   return (static_cast<double>(index) - static_cast<double>(count - 1) / 2.0) * spacing;
 }
 
-// What a label of a screen's layout reads: a message, in the language in use whenever the
-// texts are shown anew, or a text as given (a name, a number, one the screen writes itself).
+// What a label of a screen's layout reads: a message (or what `write` makes of messages), in
+// the language in use whenever the texts are shown anew, or a text as given (a name, a
+// number, one the screen writes itself).
 struct LabelText {
   LabelText(std::string text) : text(std::move(text)) {}
   LabelText(const char* text) : text(text) {}
-  LabelText(const engine::Message& message) : message(message) {}
+  LabelText(const engine::Message& message) : write([message] { return engine::tr(message); }) {}
+  explicit LabelText(std::function<std::string()> write) : write(std::move(write)) {}
   std::string text;
-  std::optional<engine::Message> message;
+  std::function<std::string()> write;
 };
 
 // One text label of a screen's layout.
@@ -61,6 +63,13 @@ struct LabelLayout {
   double x;
   double z;
   engine::TextAlign align = engine::TextAlign::center;
+  // Wider than this (0: no limit), the text is drawn smaller until it fits.
+  double fit_width = 0;
+  // The origin at the middle of the text's height rather than on its baseline.
+  bool middle = false;
+  // An outline round the letters instead of the drop shadow, as a share of the text scale.
+  std::optional<osg::Vec4> outline = std::nullopt;
+  double outline_width = 0.05;
 };
 
 // Stashing a screen, through any handle on its node, also removes the application's handlers
@@ -87,6 +96,8 @@ class ScreenNodePath : public engine::NodePath {
  protected:
   // A label built on the screen, drawn over everything built before it.
   engine::TextLabel& add_label(const LabelLayout& layout);
+  // The same, below `parent` (a node of the screen's, such as a button's caption layer).
+  engine::TextLabel& add_label_on(const engine::NodePath& parent, const LabelLayout& layout);
   // A label that names keys or buttons: built as `layout` says, written by show_texts.
   engine::TextLabel& add_prompt(Prompt prompt, const LabelLayout& layout);
   // A picture from the installation's images, scaled about its centre at (x, z).
@@ -121,7 +132,7 @@ class ScreenNodePath : public engine::NodePath {
   std::vector<std::unique_ptr<engine::NodePath>> _elements;
   std::vector<std::string> _events;
   std::vector<std::pair<engine::TextLabel*, Prompt>> _prompts;
-  std::vector<std::pair<engine::TextLabel*, engine::Message>> _messages;
+  std::vector<std::pair<engine::TextLabel*, std::function<std::string()>>> _messages;
 };
 
 }  // namespace quillorn

@@ -51,6 +51,12 @@ struct MainProbe {
     return *main._creating_map_screen;
   }
   static const FinishedScreen& finished_screen(const Main& main) { return *main._finished_screen; }
+  // The time sentence as a game ending in `time` shows it, the screen left hidden.
+  static void write_time_taken(Main& main, double time) {
+    main._finished_screen->unstash(time, [] {});
+    main._finished_screen->stash();
+  }
+  static CreditPanel& mutable_credit_panel(Main& main) { return *main._credit_panel; }
   static const InputNameScreen& input_name_screen(const Main& main) {
     return *main._input_name_screen;
   }

@@ -47,6 +47,8 @@ OnScreenKeyboard::OnScreenKeyboard(const NodePath& parent, const std::string& na
       auto label = std::make_unique<TextLabel>(*this, "label", font);
       label->set_text(rows_[r][c]);
       label->set_text_scale(layout_.text_scale);
+      // A long word on a key (one that stands for an action) is drawn smaller, inside it.
+      label->set_fit_width(2 * face_x * 0.9);
       label->set_text_color(LABEL);
       label->set_align(TextAlign::center);
       const osg::Vec2d at = key_centre(r, c);
@@ -55,6 +57,10 @@ OnScreenKeyboard::OnScreenKeyboard(const NodePath& parent, const std::string& na
     }
   }
   show_selection();
+}
+
+osg::Vec2d OnScreenKeyboard::key_half_extent() const {
+  return {layout_.key_width * (1 - GAP) / 2, layout_.key_height * (1 - GAP) / 2};
 }
 
 osg::Vec2d OnScreenKeyboard::key_centre(std::size_t row, std::size_t column) const {

@@ -35,6 +35,18 @@ class OnScreenKeyboard : public NodePath {
   // What a key shows, where it is not its label (a key that stands for an action, in the
   // player's language); selected() still gives the label.
   void set_face(std::size_t row, std::size_t column, const std::string& text);
+  // What a key shows, as drawn.
+  const TextLabel& key_label(std::size_t row, std::size_t column) const {
+    return *labels_.at(row).at(column);
+  }
+  // The middle of a key and half its face's extent (x across, y holding z), relative to the
+  // keyboard's origin.
+  osg::Vec2d key_middle(std::size_t row, std::size_t column) const {
+    return key_centre(row, column);
+  }
+  osg::Vec2d key_half_extent() const;
+  std::size_t row_count() const { return rows_.size(); }
+  std::size_t key_count(std::size_t row) const { return rows_.at(row).size(); }
   // Selects the first key of the top row.
   void reset();
   // Half the keys' extent (width, height) around the origin, in the layer's units; the

@@ -8,7 +8,9 @@ set -euo pipefail
 # Inside Xvfb: start the extracted launcher and play (the variables come from the caller).
 play() {
   cd "$elsewhere"
+  # In English: the installed catalogue must be found from the extracted program.
   env -i PATH=/usr/bin:/bin HOME="$home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
+    LANG=en_US.UTF-8 \
     "$root/usr/games/quillorn" >"$work/out.txt" 2>"$work/err.txt" &
   local game=$!
   local window
@@ -58,6 +60,9 @@ for size in 16 22 24 32 48 64 128 256; do
   test -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/quillorn.png"
 done
 grep -q "<svg" "$root/usr/share/icons/hicolor/scalable/apps/quillorn.svg"
+test -s "$root/usr/share/locale/en/LC_MESSAGES/quillorn.mo"
+zcat "$root/usr/share/man/man6/quillorn.6.gz" | grep -q "LC_MESSAGES"
+zcat "$root/usr/share/man/ja/man6/quillorn.6.gz" | grep -q "迷路"
 font=$root/usr/share/games/quillorn/fonts/VL-PGothic-Regular.ttf
 test -L "$font"
 echo "font link: $(readlink "$font")"
@@ -76,6 +81,10 @@ export root home elsewhere config work
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --play
 
 test ! -e "$elsewhere/config.json" || { echo "config.json written in the working folder" >&2; exit 1; }
+if grep -q 'message catalogue' "$work/err.txt"; then
+  echo "the extracted game did not read its English catalogue" >&2
+  exit 1
+fi
 if grep -q 'asset' "$work/err.txt"; then
   echo "the extracted game missed an asset" >&2
   exit 1

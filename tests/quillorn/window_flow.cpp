@@ -172,6 +172,10 @@ TEST(WindowStart, TheTitlesPictureShowsAtOnce) {
   const int right = static_cast<int>(width / 2.0 + (title.x + title.scale_x) * unit);
   const int bottom = static_cast<int>(unit + (title.z - title.scale_z) * unit);
   const int top = static_cast<int>(unit + (title.z + title.scale_z) * unit);
+  // The name on its strip of maze fills the picture's middle half; above and below it the
+  // picture stays clear, for the lines the title writes there.
+  const int strip_bottom = bottom + (top - bottom) / 4;
+  const int strip_top = top - (top - bottom) / 4;
   int outside = 0;
   int inside = 0;
   int inside_sky = 0;
@@ -180,6 +184,7 @@ TEST(WindowStart, TheTitlesPictureShowsAtOnce) {
       const bool in = x > left + 1 && x < right - 1 && y > bottom + 1 && y < top - 1;
       const bool near_edge = x >= left - 1 && x <= right + 1 && y >= bottom - 1 && y <= top + 1;
       if (in) {
+        if (y < strip_bottom || y > strip_top) continue;
         ++inside;
         inside_sky += is_sky(x, y);
       } else if (!near_edge && !is_sky(x, y)) {

@@ -169,11 +169,13 @@ profile: deps-dev build-all
 	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_Walk|Collected'
 	callgrind_annotate $(BUILD_DIR)/callgrind.walk.1 | sed -n '/PROGRAM TOTALS/,+20p'
 
-# The gallery in docs/screenshots/, played in a real window under Xvfb and a window manager
-# through fixed mazes.
+# The gallery in docs/screenshots/ (in Japanese) and docs/screenshots/en/ (in English), played
+# in a real window under Xvfb and a window manager through fixed mazes.
 screenshots: build-all
 	tests/support/with_window_manager.sh 1920x1080 env QUILLORN_GALLERY_DIR=$(CURDIR)/docs/screenshots \
-	  SDL_AUDIODRIVER=dummy $(BUILD_DIR)/tests/gallery
+	  SDL_AUDIODRIVER=dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8 $(BUILD_DIR)/tests/gallery
+	tests/support/with_window_manager.sh 1920x1080 env QUILLORN_GALLERY_DIR=$(CURDIR)/docs/screenshots/en \
+	  SDL_AUDIODRIVER=dummy LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 $(BUILD_DIR)/tests/gallery
 
 # The translators' template made anew from the sources, and every translation brought up to
 # date with it: new messages wait there untranslated (a test says which), gone ones are dropped.

@@ -197,6 +197,7 @@ void Main::_show_texts() {
   _hint_panel->set_text(prompts.text(Prompt::PLAYING_KEYS));
   _compass_text->set_text(tr(GOAL_DIRECTION));
   _credit_panel->show_texts();
+  _goal_logo->show_texts();
   if (_press_enter_label) _press_enter_label->set_text(prompts.text(Prompt::PRESS_CONFIRM));
 }
 

@@ -65,6 +65,8 @@ inline constexpr Message CLICK_THE_SCREEN = msg("画面をクリックしてく�
 
 // The messages between scenes.
 inline constexpr Message CREATING_MAP = msg("迷路を作成しています\nしばらくお待ちください...");
+// The word on the goal sign, over the goal and on the goal screen.
+inline constexpr Message GOAL_SIGN = msg("GOAL");
 inline constexpr Message TIME_TAKEN = msg("攻略タイムは\u3000{time}\u3000でした");
 inline constexpr Message GAVE_UP = msg("ギブアップしました... (-_-)");
 

@@ -68,10 +68,18 @@ TEST_F(Gallery, EveryScreen) {
   ASSERT_NO_FATAL_FAILURE(key(SDLK_v, GameScene::VERSION));
   ASSERT_NO_FATAL_FAILURE(shot("version"));
   ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::MENU));
+  // The controls, left by their last row (up from the first).
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_c, GameScene::CONTROLS));
+  ASSERT_NO_FATAL_FAILURE(shot("controls"));
+  push_key(SDLK_UP);
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::MENU));
   ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::PLAYING));
   ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(app, 7));
   settle();
   ASSERT_NO_FATAL_FAILURE(shot("above_ground_with_hints"));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_p, GameScene::PAUSED));
+  ASSERT_NO_FATAL_FAILURE(shot("pause"));
+  ASSERT_NO_FATAL_FAILURE(key(SDLK_p, GameScene::PLAYING));
   ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(app));
   ASSERT_NO_FATAL_FAILURE(until(GameScene::FINISHED));
   ASSERT_NO_FATAL_FAILURE(shot("goal"));

@@ -1,4 +1,5 @@
-"""The goal sign: a rounded board reading GOAL with a chequered flag, on transparency."""
+"""The goal sign: a rounded board with a chequered flag, on transparency; the game writes GOAL on
+it in the player's language."""
 from pathlib import Path
 
 from PIL import Image, ImageDraw, ImageFont
@@ -21,13 +22,7 @@ def goal_sign() -> Image.Image:
             color = (20, 20, 20, 255) if (row + col) % 2 == 0 else (250, 250, 250, 255)
             d.rectangle((fx + col * cell, fy + row * cell, fx + (col + 1) * cell - 1,
                          fy + (row + 1) * cell - 1), fill=color)
-    font = ImageFont.truetype(FONT, 210)
-    text = "GOAL"
-    box = d.textbbox((0, 0), text, font=font)
-    tx = 300 + (w - 340 - (box[2] - box[0])) // 2
-    ty = (h - (box[3] - box[1])) // 2 - box[1]
-    d.text((tx + 8, ty + 8), text, font=font, fill=(90, 0, 0, 200))
-    d.text((tx, ty), text, font=font, fill=(255, 255, 255, 255))
+    # The words go right of the flag, between x 300 and 984, 210 pixels high (goal_sign.h).
     return img.resize((512, 192), Image.LANCZOS)
 
 

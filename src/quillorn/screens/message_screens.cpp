@@ -4,6 +4,7 @@
 
 #include "engine/platform/application.h"
 #include "quillorn/constants.h"
+#include "quillorn/floating_logo.h"
 #include "quillorn/helper.h"
 #include "quillorn/texts.h"
 
@@ -44,7 +45,13 @@ void CreatingMapScreen::unstash() { engine::NodePath::unstash(); }
 FinishedScreen::FinishedScreen(engine::Application& base)
     : ScreenNodePath(base, base.aspect2d(), WHOLE_WINDOW, SCREEN_DARK) {
   add_image("images/party.png", 1.3, 0.9, 0, 0);
-  add_image("images/goal.png", 0.8, 0.3, 0, 0.1);
+  constexpr double SIGN_Z = 0.1;
+  add_image("images/goal.png", GoalSignLayout::HALF_WIDTH, GoalSignLayout::HALF_HEIGHT, 0, SIGN_Z);
+  LabelLayout words{
+      GOAL_SIGN, WHITE, GoalSignLayout::WORDS_SIZE, std::nullopt, GoalSignLayout::WORDS_X, SIGN_Z};
+  words.fit_width = GoalSignLayout::WORDS_WIDTH;
+  words.middle = true;
+  add_label(words).set_shadow(osg::Vec4(90 / 255.0f, 0, 0, 200 / 255.0f), GoalSignLayout::SHADOW);
   _label = &add_label(
       {"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4, engine::TextAlign::center, 1.9});
   add_prompt(Prompt::PRESS_CONFIRM, {"", WHITE, 0.08, std::nullopt, 0, -0.7});

@@ -60,7 +60,9 @@ void RankingScreen::_place_selector_for_map_size() {
     _selector_for_map_size[i] = {
         &button,
         &add_label_on(button.caption_layer(), plate_caption_layout(sizes[i].caption, SCALE_Z)),
-        &add_label_on(button.caption_layer(), plate_detail_layout(sizes[i].detail, SCALE_Z))};
+        &add_label_on(button.caption_layer(), plate_detail_layout(sizes[i].detail, SCALE_Z)),
+        SCALE_Z};
+    _selector_for_map_size[i].fit_caption();
   }
 }
 
@@ -73,6 +75,11 @@ void RankingScreen::_place_labels() {
         {"", WHITE, 0.06, std::nullopt, BLOCKS[block].x, BLOCKS[block].z, engine::TextAlign::left});
   }
   add_prompt(Prompt::PRESS_CONFIRM, {"", osg::Vec4(0, 1, 1, 1), 0.07, std::nullopt, 0, -0.88});
+}
+
+void RankingScreen::_show_own_texts(const Prompts&) {
+  for (const ChoicePlate& plate : _selector_for_map_size) plate.fit_caption();
+  _set_ranking_text();
 }
 
 void RankingScreen::unstash(bool from_menu, Callback on_enter_pressed) {

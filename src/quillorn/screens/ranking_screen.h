@@ -64,7 +64,7 @@ class RankingScreen : public ScreenNodePath {
                                 const std::function<bool(char32_t)>& drawable);
 
  private:
-  void _show_own_texts(const Prompts&) override { _set_ranking_text(); }
+  void _show_own_texts(const Prompts& prompts) override;
   void _place_selector_for_map_size();
   void _place_labels();
   void _change_choice(int shift);

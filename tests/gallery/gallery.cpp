@@ -73,7 +73,13 @@ TEST_F(Gallery, EveryScreen) {
   ASSERT_NO_FATAL_FAILURE(shot("controls"));
   push_key(SDLK_UP);
   ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::MENU));
-  ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::PLAYING));
+  // The maze being made, as soon as its message is up.
+  push_key(SDLK_RETURN);
+  ASSERT_NO_FATAL_FAILURE(
+      testing_support::frames_until(app, GameScene::CREATING_MAP, std::chrono::seconds(10)));
+  app.step_frame();
+  ASSERT_NO_FATAL_FAILURE(shot("creating_map"));
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::PLAYING));
   ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(app, 7));
   settle();
   ASSERT_NO_FATAL_FAILURE(shot("above_ground_with_hints"));
@@ -108,6 +114,7 @@ TEST_F(Gallery, EveryScreen) {
   settle();
   ASSERT_NO_FATAL_FAILURE(shot("underground_wide"));
   ASSERT_NO_FATAL_FAILURE(key(SDLK_g, GameScene::GIVE_UP));
+  ASSERT_NO_FATAL_FAILURE(shot("give_up"));
   ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::OVERVIEW));
   ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::RANKING));
   ASSERT_NO_FATAL_FAILURE(key(SDLK_RETURN, GameScene::TITLE));

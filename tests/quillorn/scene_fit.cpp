@@ -94,6 +94,8 @@ class Fit : public ::testing::TestWithParam<const char*> {
       const Box box = drawn(*label, screen);
       EXPECT_TRUE(area.holds(box)) << "\"" << label->get_text() << "\" at " << box;
       for (const auto& [other, text] : placed) {
+        // The same words again are their shadow, drawn as a copy.
+        if (text == label->get_text()) continue;
         EXPECT_FALSE(box.overlaps(other)) << "\"" << label->get_text() << "\" at " << box
                                           << " over \"" << text << "\" at " << other;
       }

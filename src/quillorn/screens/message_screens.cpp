@@ -47,11 +47,19 @@ FinishedScreen::FinishedScreen(engine::Application& base)
   add_image("images/party.png", 1.3, 0.9, 0, 0);
   constexpr double SIGN_Z = 0.1;
   add_image("images/goal.png", GoalSignLayout::HALF_WIDTH, GoalSignLayout::HALF_HEIGHT, 0, SIGN_Z);
+  // The word's shadow is a copy of it drawn first, a little right and down: it scales with the
+  // window as the board's picture does.
+  const double shadow = GoalSignLayout::SHADOW * GoalSignLayout::WORDS_SIZE;
   LabelLayout words{
-      GOAL_SIGN, WHITE, GoalSignLayout::WORDS_SIZE, std::nullopt, GoalSignLayout::WORDS_X, SIGN_Z};
+      GOAL_SIGN,    osg::Vec4(90 / 255.0f, 0, 0, 200 / 255.0f), GoalSignLayout::WORDS_SIZE,
+      std::nullopt, GoalSignLayout::WORDS_X + shadow,           SIGN_Z - shadow};
   words.fit_width = GoalSignLayout::WORDS_WIDTH;
   words.middle = true;
-  add_label(words).set_shadow(osg::Vec4(90 / 255.0f, 0, 0, 200 / 255.0f), GoalSignLayout::SHADOW);
+  add_label(words);
+  words.color = WHITE;
+  words.x = GoalSignLayout::WORDS_X;
+  words.z = SIGN_Z;
+  add_label(words);
   _label = &add_label(
       {"", osg::Vec4(0, 1, 1, 1), 0.11, LABEL_SHADOW, 0, -0.4, engine::TextAlign::center, 1.9});
   add_prompt(Prompt::PRESS_CONFIRM, {"", WHITE, 0.08, std::nullopt, 0, -0.7});

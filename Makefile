@@ -94,11 +94,13 @@ check-source: deps-package
 # (dpkg-buildflags' file prefix map, from the repository's root).
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 REPRODUCIBLE_ENV := SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) LC_ALL=C.UTF-8 TZ=UTC
+# Files and folders made with the permissions a package has, whatever the caller's umask.
+PACKAGE_UMASK := umask 022 &&
 package: deps-package
-	$(REPRODUCIBLE_ENV) $(RELEASE_ENV) $(RELEASE_CMAKE)
-	$(REPRODUCIBLE_ENV) cmake --build $(RELEASE_DIR) -j $(JOBS) --target quillorn compressed_docs
+	$(PACKAGE_UMASK) $(REPRODUCIBLE_ENV) $(RELEASE_ENV) $(RELEASE_CMAKE)
+	$(PACKAGE_UMASK) $(REPRODUCIBLE_ENV) cmake --build $(RELEASE_DIR) -j $(JOBS) --target quillorn compressed_docs
 	rm -f $(RELEASE_DIR)/quillorn_*.deb
-	cd $(RELEASE_DIR) && $(REPRODUCIBLE_ENV) cpack -G DEB
+	cd $(RELEASE_DIR) && $(PACKAGE_UMASK) $(REPRODUCIBLE_ENV) cpack -G DEB
 
 # The package built a second time, from a second clone in another folder and at another time,
 # must be the same file.

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # The package of the build folder given, against one built again from a fresh clone of the same
-# commit in another folder, a little later: the two files must hold the same bytes.
+# commit in another folder whose path holds a space, a little later, in another time zone and
+# under a umask that lets the group write: the two files must hold the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 first=$(ls "$1"/quillorn_*.deb)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-git clone --quiet . "$work/second-clone"
+second_clone="$work/second clone"
+git clone --quiet . "$second_clone"
 sleep 2  # another second on every clock the build could read
-make -C "$work/second-clone" package >"$work/build.log" 2>&1 || {
+(
+  umask 002
+  cd "$second_clone"
+  TZ=Pacific/Kiritimati make package
+) >"$work/build.log" 2>&1 || {
   tail -40 "$work/build.log"
   exit 1
 }
-second=$(ls "$work"/second-clone/build-release/quillorn_*.deb)
+second=$(ls "$second_clone"/build-release/quillorn_*.deb)
 if cmp -s "$first" "$second"; then
   echo "reproducible: $(basename "$first") is the same from both builds ($(sha256sum <"$first" | cut -c1-16))"
   exit 0

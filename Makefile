@@ -20,7 +20,7 @@ RELEASE_CMAKE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE
   -DQUILLORN_UNITY_BUILD=OFF $(CMAKE_ARGS)
 
 .PHONY: all deps deps-test deps-package deps-dev build build-all run test bench profile assets \
-  monkey screenshots update-po sanitize release package check-package check-reproducible check-source \
+  monkey screenshots update-po sanitize release package check-package check-install check-reproducible check-source \
   clean
 
 all: build
@@ -106,6 +106,11 @@ package: deps-package
 # must be the same file.
 check-reproducible: package
 	bash scripts/check-reproducible.sh $(RELEASE_DIR)
+
+# The package installed into a bare Debian 12 (mmdebstrap; root and Debian's mirror needed),
+# played there from the PATH and its desktop entry, then purged.
+check-install: package
+	bash scripts/check-install.sh $(RELEASE_DIR)/quillorn_*.deb
 
 # The package checked as a distribution would, then played from its files under Xvfb.
 check-package: package

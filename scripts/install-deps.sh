@@ -27,7 +27,7 @@ TEST=(
 # play it under Xvfb, and check the sources' format.
 PACKAGE=(
   dpkg-dev file lintian desktop-file-utils appstream xdotool
-  clang-format
+  clang-format mmdebstrap
 )
 DEV=(
   python3 python3-pil python3-numpy python3-scipy lame

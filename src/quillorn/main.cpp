@@ -103,6 +103,7 @@ struct PanelLayout {
   double text_scale;
   osg::Vec2d text_origin;
   engine::TextAlign align;
+  bool words = true;
 };
 
 }  // namespace
@@ -116,8 +117,9 @@ void Main::_create_panels() {
     panel->set_frame(osg::Vec4(0, 0, 0, 0.6f), layout.frame[0], layout.frame[1], layout.frame[2],
                      layout.frame[3]);
     panel->set_text_scale(layout.text_scale);
-    // Inside the frame, a little in from its edges, in every language.
-    panel->set_fit_width(layout.frame[1] - layout.frame[0] - 0.1);
+    // Words inside the frame, a little in from its edges, in every language; the running
+    // time, rewritten every frame, holds no words.
+    if (layout.words) panel->set_fit_width(layout.frame[1] - layout.frame[0] - 0.1);
     panel->set_text_pos(layout.text_origin.x(), layout.text_origin.y());
     panel->set_align(layout.align);
     panel->set_text_color(osg::Vec4(1, 1, 1, 1));
@@ -132,7 +134,7 @@ void Main::_create_panels() {
   _elapsed_time_panel =
       // Its text changes every frame: kept out of the layer drawn from pictures.
       make(live2d_bottom_left(), "elapsed_time_panel",
-           {{0.35, 0.04}, {-0.28, 0.28, 0.0, 0.18}, 0.1, {0.0, 0.06}, TextAlign::center},
+           {{0.35, 0.04}, {-0.28, 0.28, 0.0, 0.18}, 0.1, {0.0, 0.06}, TextAlign::center, false},
            timespan_to_string(0.0, false, 2, 1));
   _compass_text =
       make(a2d_bottom_right(), "compass_text",

@@ -103,8 +103,9 @@ void InputNameScreen::_place_pad_keyboard() {
 void InputNameScreen::_show_own_texts(const Prompts&) {
   _info_label->set_text(tr(_info));
   _pad_hint->set_text(tr(PAD_HINT));
-  const std::size_t last_row = pad_keys().size() - 1;
-  const std::size_t first = pad_keys().back().size() - std::size(ACTION_KEYS);
+  const auto rows = pad_keys();
+  const std::size_t last_row = rows.size() - 1;
+  const std::size_t first = rows.back().size() - std::size(ACTION_KEYS);
   for (std::size_t i = 0; i < std::size(ACTION_KEYS); ++i) {
     _pad_keyboard->set_face(last_row, first + i, tr(*ACTION_KEYS[i]));
   }

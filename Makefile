@@ -87,34 +87,33 @@ check-source: deps-package
 	bash scripts/check-game-headers.sh
 	bash scripts/check-engine-rooms.sh
 
-# The Debian package, from the packager's build: build-release/quillorn_*.deb. Built the same
-# to the byte from any clone of one commit, at any time: every time it records is the last
-# commit's (SOURCE_DATE_EPOCH, which the compiler and CPack honour), file names and sort order
-# do not depend on the locale or the time zone, and the compiler maps the source folder away
-# (dpkg-buildflags' file prefix map, from the repository's root).
+# The Debian package, built through debian/ with debhelper (dpkg-buildpackage -b) from a copy of
+# the repository's files: build-package/quillorn_*.deb and its debug symbols. Built the same to
+# the byte from any clone of one commit, at any time: every time it records is the last
+# commit's (SOURCE_DATE_EPOCH, which the compiler, CMake and dpkg honour), file names and sort
+# order do not depend on the locale or the time zone, and the compiler maps the source folder
+# away.
+PACKAGE_DIR ?= build-package
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 REPRODUCIBLE_ENV := SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) LC_ALL=C.UTF-8 TZ=UTC
 # Files and folders made with the permissions a package has, whatever the caller's umask.
 PACKAGE_UMASK := umask 022 &&
 package: deps-package
-	$(PACKAGE_UMASK) $(REPRODUCIBLE_ENV) $(RELEASE_ENV) $(RELEASE_CMAKE)
-	$(PACKAGE_UMASK) $(REPRODUCIBLE_ENV) cmake --build $(RELEASE_DIR) -j $(JOBS) --target quillorn compressed_docs
-	rm -f $(RELEASE_DIR)/quillorn_*.deb
-	cd $(RELEASE_DIR) && $(PACKAGE_UMASK) $(REPRODUCIBLE_ENV) cpack -G DEB
+	$(PACKAGE_UMASK) $(REPRODUCIBLE_ENV) bash scripts/build-package.sh $(PACKAGE_DIR)
 
 # The package built a second time, from a second clone in another folder and at another time,
 # must be the same file.
 check-reproducible: package
-	bash scripts/check-reproducible.sh $(RELEASE_DIR)
+	bash scripts/check-reproducible.sh $(PACKAGE_DIR)
 
 # The package installed into a bare Debian 12 (mmdebstrap; root and Debian's mirror needed),
 # played there from the PATH and its desktop entry, then purged.
 check-install: package
-	bash scripts/check-install.sh $(RELEASE_DIR)/quillorn_*.deb
+	bash scripts/check-install.sh $(PACKAGE_DIR)/quillorn_*.deb
 
 # The package checked as a distribution would, then played from its files under Xvfb.
 check-package: package
-	bash scripts/check-package.sh $(RELEASE_DIR)/quillorn_*.deb
+	bash scripts/check-package.sh $(PACKAGE_DIR)/quillorn_*.deb
 
 # Every figure beside the floor's (bench/floor: SDL2 and OpenSceneGraph showing the title in
 # the same window), from one run, the two interleaved; the table at the end is written to
@@ -196,4 +195,4 @@ assets: deps-dev
 	/usr/bin/python3 tools/assetgen/make_all.py assets dist/icons
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(RELEASE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(RELEASE_DIR) $(PACKAGE_DIR)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a built quillorn .deb as a distribution would, then plays it from its extracted files:
-# lintian (no error), the desktop entry and the AppStream metainfo validated, and the launcher
-# started under Xvfb from an unrelated folder with a new HOME: the window appears, Enter and
-# Enter start a game, config.json appears in that HOME's data folder, Escape exits 0.
+# lintian on it, its debug symbols and its source package (no tag at any level), the desktop
+# entry and the AppStream metainfo validated, and the launcher started under Xvfb from an
+# unrelated folder with a new HOME: the window appears, Enter and Enter start a game,
+# config.json appears in that HOME's data folder, Escape exits 0.
 set -euo pipefail
 
 # Inside Xvfb: start the extracted launcher and play (the variables come from the caller).
@@ -45,10 +46,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== lintian"
-# Fails on an error. Its remarks at info level are kept on purpose: LICENSE.TXT lies with the
-# data because the version screen reads it there, and the program lies in /usr/lib/games as
-# Debian's games have it.
-lintian --fail-on error --info --tag-display-limit 0 "$deb"
+# The source package and the binary ones beside the .deb, at every level down to pedantic and
+# experimental: any tag fails. What is so on purpose is overridden in debian/, with its reason.
+folder=$(dirname "$deb")
+lintian --pedantic --info --display-experimental --tag-display-limit 0 \
+  --fail-on error,warning,info,pedantic,experimental \
+  "$folder"/quillorn_*.dsc "$folder"/quillorn_*.changes
 
 echo "== contents"
 root=$work/root
@@ -66,6 +69,21 @@ zcat "$root/usr/share/man/ja/man6/quillorn.6.gz" | grep -q "迷路"
 font=$root/usr/share/games/quillorn/fonts/VL-PGothic-Regular.ttf
 test -L "$font"
 echo "font link: $(readlink "$font")"
+
+echo "== debug symbols"
+# debhelper strips the program and keeps its symbols in the -dbgsym package, under its build ID.
+program=$root/usr/lib/games/quillorn/quillorn
+build_id=$(readelf --notes "$program" | sed -n 's/^ *Build ID: *//p')
+test -n "$build_id"
+debug_file=usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+dpkg-deb -x "$folder"/quillorn-dbgsym_*.deb "$work/dbgsym"
+readelf --sections "$work/dbgsym/$debug_file" 2>/dev/null | grep -q '\.debug_info' ||
+  { echo "no debug information for build ID $build_id" >&2; exit 1; }
+if readelf --sections "$program" | grep -q '\.debug_info\|\.comment'; then
+  echo "the installed program is not stripped" >&2
+  exit 1
+fi
+echo "build ID $build_id: stripped, its symbols in $(basename "$folder"/quillorn-dbgsym_*.deb)"
 
 echo "== play from the extracted files"
 # The package depends on fonts-vlgothic; in this extracted root, the system's copy stands in

@@ -26,7 +26,7 @@ TEST=(
 # dpkg-shlibdeps (dpkg-dev) and file compute the package's dependencies; the rest check it and
 # play it under Xvfb, and check the sources' format.
 PACKAGE=(
-  dpkg-dev file lintian desktop-file-utils appstream xdotool
+  dpkg-dev debhelper file lintian desktop-file-utils appstream xdotool
   clang-format mmdebstrap
 )
 DEV=(

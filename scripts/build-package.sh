@@ -24,12 +24,18 @@ mkdir -p "$tree"
 git ls-files -z --cached --others --exclude-standard |
   while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
   tar --create --null --files-from=- | tar --extract --directory="$tree"
+# The tree as a fresh clone would give it under any umask and at any time: the modes git keeps,
+# and every file as old as the build's clock (the last commit's, or else the changelog's).
+: "${SOURCE_DATE_EPOCH:=$(dpkg-parsechangelog --show-field Timestamp)}"
+export SOURCE_DATE_EPOCH
+chmod -R u+rwX,go=rX "$tree"
+find "$tree" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 
 # The source package beside it, for lintian and for a maintainer: the upstream tarball is the
 # tree without debian/, packed the same whatever the clock, the owner or the locale.
 echo "== the source package"
 tar --create --directory="$out" --exclude="quillorn-$upstream/debian" --sort=name \
-  --mtime="@${SOURCE_DATE_EPOCH:-0}" --clamp-mtime --owner=0 --group=0 --numeric-owner \
+  --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
   "quillorn-$upstream" | xz -6 --threads=1 >"$out/quillorn_$upstream.orig.tar.xz"
 (cd "$out" && dpkg-source --build "quillorn-$upstream") >"$out/source.log" 2>&1 || {
   cat "$out/source.log" >&2

@@ -20,7 +20,8 @@ RELEASE_CMAKE := cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE
   -DQUILLORN_UNITY_BUILD=OFF $(CMAKE_ARGS)
 
 .PHONY: all deps deps-test deps-package deps-dev build build-all run test bench profile assets \
-  monkey screenshots update-po sanitize release package check-package check-install check-reproducible check-source \
+  monkey screenshots update-po sanitize release package check-package check-chroot-build check-install \
+  check-reproducible check-source \
   clean
 
 all: build
@@ -105,6 +106,11 @@ package: deps-package
 # must be the same file.
 check-reproducible: package
 	bash scripts/check-reproducible.sh $(PACKAGE_DIR)
+
+# The source package built again in a clean, minimal Debian 12 (mmdebstrap; root and Debian's
+# mirror needed) with only its declared build dependencies: build-package/chroot/.
+check-chroot-build: package
+	$(REPRODUCIBLE_ENV) bash scripts/check-chroot-build.sh $(PACKAGE_DIR)
 
 # The package installed into a bare Debian 12 (mmdebstrap; root and Debian's mirror needed),
 # played there from the PATH and its desktop entry, then purged.

@@ -45,7 +45,7 @@ tar --create --directory="$out" --exclude="quillorn-$upstream/debian" --sort=nam
 echo "== dpkg-buildpackage -b in $tree"
 (
   cd "$tree"
-  DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -b -us -uc
+  DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)" dpkg-buildpackage -b -us -uc
 ) >"$out/build.log" 2>&1 || {
   tail -60 "$out/build.log"
   echo "the package build failed; its log: $out/build.log" >&2

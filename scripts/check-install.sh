@@ -5,8 +5,8 @@
 # under Xvfb as a new user, a piece of music the player put into the data folder loaded
 # before the bundled one, then a purge that leaves nothing of the package behind.
 #
-# A maintainer's check, not part of CI: it needs root (for the chroot), mmdebstrap and
-# Debian's mirror. Usage: check-install.sh quillorn_VERSION_ARCH.deb
+# A maintainer's check, which CI runs when it runs as root: it needs root (for the chroot),
+# mmdebstrap and Debian's mirror. Usage: check-install.sh quillorn_VERSION_ARCH.deb
 set -euo pipefail
 
 deb=$(readlink -f "${1:?usage: check-install.sh quillorn_VERSION_ARCH.deb}")

@@ -82,7 +82,7 @@ release: deps-test
 	cd $(RELEASE_DIR) && ctest --output-on-failure -L unit
 
 # The sources as the house keeps them: formatted by .clang-format, and game code that sees
-# neither SDL nor assimp, and engine rooms that include only from the rooms below them.
+# neither SDL nor tinygltf, and engine rooms that include only from the rooms below them.
 check-source: deps-package
 	bash scripts/check-format.sh
 	bash scripts/check-game-headers.sh

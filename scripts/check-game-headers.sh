@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game's sources must not see SDL or assimp: the engine keeps both behind its own types.
+# The game's sources must not see SDL or tinygltf: the engine keeps both behind its own types.
 # Each game source is preprocessed on its own (not in a unity batch, where a neighbour's
-# includes would hide or fake a finding), and any SDL or assimp header it reaches is reported
+# includes would hide or fake a finding), and any SDL or tinygltf header it reaches is reported
 # with the chain of includes that brought it in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ check() {
     /^\.+ / {
       depth = index($0, " ") - 1
       chain[depth] = $2
-      if ($2 ~ /\/(SDL2|assimp)\//) {
+      if ($2 ~ /\/SDL2\/|\/tiny_gltf\.h$/) {
         printf "%s reaches %s:\n  %s", source, $2, source
         for (i = 1; i < depth; i++) printf "\n  -> %s", chain[i]
         printf "\n"
@@ -32,8 +32,8 @@ find src/quillorn src/program.cpp -name '*.cpp' | sort |
 if [ -s /tmp/quillorn-header-check.$$ ]; then
   cat /tmp/quillorn-header-check.$$
   rm -f /tmp/quillorn-header-check.$$
-  echo "game code sees SDL or assimp (above): keep them behind the engine's own types" >&2
+  echo "game code sees SDL or tinygltf (above): keep them behind the engine's own types" >&2
   exit 1
 fi
 rm -f /tmp/quillorn-header-check.$$
-echo "game code sees neither SDL nor assimp"
+echo "game code sees neither SDL nor tinygltf"

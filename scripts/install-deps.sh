@@ -13,7 +13,7 @@ set -euo pipefail
 PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libopenscenegraph-dev libassimp-dev nlohmann-json3-dev libfreetype-dev libfontconfig-dev
+  libopenscenegraph-dev libtinygltf-dev nlohmann-json3-dev libfreetype-dev libfontconfig-dev
   libgl1-mesa-dev libgl1-mesa-dri libx11-dev
   libboost-locale-dev gettext
   fonts-vlgothic

@@ -1,14 +1,12 @@
 #include "engine/assets/character.h"
 
-#include <assimp/postprocess.h>
-
-#include <assimp/Importer.hpp>
+#include <algorithm>
 #include <map>
 #include <osg/Geode>
 #include <osg/NodeCallback>
 #include <stdexcept>
 
-#include "engine/assets/gltf_assimp.h"
+#include "engine/assets/gltf_model.h"
 #include "engine/render/render_state.h"
 
 namespace engine {
@@ -43,6 +41,7 @@ struct Character::Skin : osg::Referenced {
   struct Influence {
     int joint;
     float weight;
+    unsigned slot;  // the joint's place in the skin: influences are summed in that order
   };
   struct Mesh {
     osg::ref_ptr<osg::Geometry> geometry;
@@ -77,12 +76,19 @@ struct Character::Skin : osg::Referenced {
     return meshes.back();
   }
 
-  void add_joints(const aiNode& node, int parent) {
-    const int index = static_cast<int>(joints.size());
-    joints.push_back({node.mName.C_Str(), parent, to_osg(node.mTransformation), {}, nullptr});
-    by_name.emplace(node.mName.C_Str(), index);
-    for (unsigned i = 0; i < node.mNumChildren; ++i) add_joints(*node.mChildren[i], index);
+  // Every node of the file's scene is a joint, parents before children; `joint_of[n]` is
+  // node n's joint.
+  void add_joints(const GltfFile& file) {
+    joint_of.assign(file.model.nodes.size(), -1);
+    for (const int n : file.nodes) {
+      const tinygltf::Node& node = file.model.nodes[n];
+      const int parent = file.parents[n] < 0 ? -1 : joint_of[file.parents[n]];
+      joint_of[n] = static_cast<int>(joints.size());
+      joints.push_back({node.name, parent, local_matrix(node), {}, nullptr});
+      by_name.emplace(node.name, joint_of[n]);
+    }
   }
+  std::vector<int> joint_of;
 
   void update() const {
     std::vector<osg::Matrixd> controls;
@@ -149,55 +155,89 @@ class SkinUpdate : public osg::NodeCallback {
 Character::Character(const std::string& name, const std::filesystem::path& path,
                      const TextureSource& textures, Reporter report)
     : NodePath(name), skin_(new Skin), report_(std::move(report)) {
-  Assimp::Importer importer;
-  const aiScene* scene =
-      importer.ReadFile(path.string(), aiProcess_Triangulate | aiProcess_GenSmoothNormals |
-                                           aiProcess_LimitBoneWeights | aiProcess_SortByPType);
-  if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
-    throw std::runtime_error(importer.GetErrorString());
+  const GltfFile file = read_gltf_file(path);
+  const tinygltf::Model& model = file.model;
+  skin_->add_joints(file);
+
+  // The skin of each mesh: that of the first node in the scene that draws it with one.
+  std::vector<int> skin_of(model.meshes.size(), -1);
+  for (const int n : file.nodes) {
+    const tinygltf::Node& node = model.nodes[n];
+    if (node.mesh >= 0 && node.skin >= 0 && skin_of[node.mesh] < 0) skin_of[node.mesh] = node.skin;
   }
-  skin_->add_joints(*scene->mRootNode, -1);
 
   // Meshes that differ only in colour are merged into one, coloured per vertex: a character
   // of many small parts then costs one draw instead of dozens.
   osg::ref_ptr<osg::Geode> geode = new osg::Geode;
-  for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
-    const aiMesh& mesh = *scene->mMeshes[m];
-    if (!mesh.HasBones() || !(mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) continue;
-    osg::ref_ptr<osg::Geometry> look = new osg::Geometry;
-    apply_gltf_material(*scene, *scene->mMaterials[mesh.mMaterialIndex], path, textures, *look);
-    Skin::Mesh& target = skin_->mesh_for(look->getStateSet(), *geode);
-    const unsigned base = static_cast<unsigned>(target.bind_vertices.size());
-    const osg::Vec4 color = static_cast<const osg::Vec4Array&>(*look->getColorArray())[0];
+  for (std::size_t m = 0; m < model.meshes.size(); ++m) {
+    if (skin_of[m] < 0) continue;
+    const tinygltf::Skin& skin = model.skins[skin_of[m]];
+    std::vector<osg::Matrixd> inverse_binds(skin.joints.size());
+    if (skin.inverseBindMatrices >= 0) {
+      const std::vector<float> matrices = read_floats(file, skin.inverseBindMatrices, 16);
+      if (matrices.size() < 16 * skin.joints.size())
+        throw std::runtime_error("a skin lacks inverse bind matrices");
+      for (std::size_t k = 0; k < skin.joints.size(); ++k)
+        inverse_binds[k] = to_osg(&matrices[16 * k]);
+    }
+    for (std::size_t k = 0; k < skin.joints.size(); ++k) {
+      const int joint = skin_->joint_of[skin.joints[k]];
+      if (joint >= 0) skin_->joints[joint].offset = inverse_binds[k];
+    }
 
-    target.influences.resize(base + mesh.mNumVertices);
-    for (unsigned b = 0; b < mesh.mNumBones; ++b) {
-      const aiBone& bone = *mesh.mBones[b];
-      const auto joint = skin_->by_name.find(bone.mName.C_Str());
-      if (joint == skin_->by_name.end()) continue;
-      skin_->joints[joint->second].offset = to_osg(bone.mOffsetMatrix);
-      for (unsigned w = 0; w < bone.mNumWeights; ++w) {
-        target.influences[base + bone.mWeights[w].mVertexId].push_back(
-            {joint->second, bone.mWeights[w].mWeight});
+    for (const tinygltf::Primitive& primitive : model.meshes[m].primitives) {
+      const auto attribute = [&primitive](const char* name) {
+        const auto it = primitive.attributes.find(name);
+        return it == primitive.attributes.end() ? -1 : it->second;
+      };
+      if (attribute("POSITION") < 0 || attribute("JOINTS_0") < 0 || attribute("WEIGHTS_0") < 0)
+        continue;
+      const std::vector<float> positions = read_floats(file, attribute("POSITION"), 3);
+      const std::size_t count = positions.size() / 3;
+      const std::vector<unsigned> triangles = read_triangles(file, primitive, count);
+      if (triangles.empty()) continue;
+      const std::vector<float> normals = attribute("NORMAL") >= 0
+                                             ? read_floats(file, attribute("NORMAL"), 3)
+                                             : smooth_normals(positions, triangles);
+      const std::vector<float> uvs = attribute("TEXCOORD_0") >= 0
+                                         ? read_floats(file, attribute("TEXCOORD_0"), 2)
+                                         : std::vector<float>(2 * count, 0.0f);
+      const std::vector<unsigned> joints = read_unsigned(file, attribute("JOINTS_0"), 4);
+      const std::vector<float> weights = read_floats(file, attribute("WEIGHTS_0"), 4);
+      if (normals.size() != 3 * count || uvs.size() != 2 * count || joints.size() != 4 * count ||
+          weights.size() != 4 * count)
+        throw std::runtime_error("a skinned mesh's attributes differ in length");
+
+      osg::ref_ptr<osg::Geometry> look = new osg::Geometry;
+      apply_gltf_material(file, primitive.material, textures, *look);
+      Skin::Mesh& target = skin_->mesh_for(look->getStateSet(), *geode);
+      const unsigned base = static_cast<unsigned>(target.bind_vertices.size());
+      const osg::Vec4 color = static_cast<const osg::Vec4Array&>(*look->getColorArray())[0];
+      auto& colors = static_cast<osg::Vec4Array&>(*target.geometry->getColorArray());
+      auto& vertex_uvs = static_cast<osg::Vec2Array&>(*target.geometry->getTexCoordArray(0));
+      for (std::size_t v = 0; v < count; ++v) {
+        target.bind_vertices.emplace_back(positions[3 * v], positions[3 * v + 1],
+                                          positions[3 * v + 2]);
+        target.bind_normals.emplace_back(normals[3 * v], normals[3 * v + 1], normals[3 * v + 2]);
+        // glTF's images start at the top row, OSG's at the bottom one.
+        vertex_uvs.push_back(osg::Vec2(uvs[2 * v], 1.0f - uvs[2 * v + 1]));
+        colors.push_back(color);
+        // The joints in the skin's order; a weight of nothing, or a joint the skin lacks, is
+        // no influence.
+        std::vector<Skin::Influence> influences;
+        for (int k = 0; k < 4; ++k) {
+          const unsigned slot = joints[4 * v + k];
+          const float weight = weights[4 * v + k];
+          if (weight <= 0 || slot >= skin.joints.size()) continue;
+          const int joint = skin_->joint_of[skin.joints[slot]];
+          if (joint >= 0) influences.push_back({joint, weight, slot});
+        }
+        std::stable_sort(influences.begin(), influences.end(),
+                         [](const auto& a, const auto& b) { return a.slot < b.slot; });
+        target.influences.push_back(std::move(influences));
       }
-    }
-    auto& colors = static_cast<osg::Vec4Array&>(*target.geometry->getColorArray());
-    auto& uvs = static_cast<osg::Vec2Array&>(*target.geometry->getTexCoordArray(0));
-    for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
-      target.bind_vertices.emplace_back(mesh.mVertices[v].x, mesh.mVertices[v].y,
-                                        mesh.mVertices[v].z);
-      target.bind_normals.push_back(
-          mesh.HasNormals() ? osg::Vec3(mesh.mNormals[v].x, mesh.mNormals[v].y, mesh.mNormals[v].z)
-                            : osg::Vec3(0, 1, 0));
-      uvs.push_back(mesh.HasTextureCoords(0)
-                        ? osg::Vec2(mesh.mTextureCoords[0][v].x, mesh.mTextureCoords[0][v].y)
-                        : osg::Vec2());
-      colors.push_back(color);
-    }
-    auto& triangles = static_cast<osg::DrawElementsUInt&>(*target.geometry->getPrimitiveSet(0));
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-      if (mesh.mFaces[f].mNumIndices != 3) continue;
-      for (unsigned k = 0; k < 3; ++k) triangles.push_back(base + mesh.mFaces[f].mIndices[k]);
+      auto& elements = static_cast<osg::DrawElementsUInt&>(*target.geometry->getPrimitiveSet(0));
+      for (const unsigned index : triangles) elements.push_back(base + index);
     }
   }
   for (Skin::Mesh& mesh : skin_->meshes) {

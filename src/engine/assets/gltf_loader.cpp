@@ -1,10 +1,5 @@
 #include "engine/assets/gltf_loader.h"
 
-#include <assimp/material.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
-#include <assimp/Importer.hpp>
 #include <osg/Geode>
 #include <osg/Geometry>
 #include <osgDB/ReadFile>
@@ -12,135 +7,81 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/assets/gltf_assimp.h"
-#include "engine/render/render_state.h"
+#include "engine/assets/gltf_model.h"
 
 namespace engine {
 
 namespace {
 
-osg::Vec3 to_game(const aiVector3D& v) { return osg::Vec3(v.x, -v.z, v.y); }
+osg::Vec3 to_game(const osg::Vec3d& v) { return osg::Vec3(v.x(), -v.z(), v.y()); }
 
-osg::ref_ptr<osg::Texture2D> texture_for(const aiScene& scene, const std::filesystem::path& path,
-                                         const TextureSource& textures,
-                                         const std::string& reference) {
-  if (const aiTexture* embedded = scene.GetEmbeddedTexture(reference.c_str())) {
-    const std::string key = path.string() + "*" + reference;
-    return textures(key, [embedded]() -> osg::ref_ptr<osg::Image> {
-      if (embedded->mHeight != 0) return nullptr;  // raw texel layouts are not produced by glTF
-      return decode_image(embedded->pcData, embedded->mWidth, embedded->achFormatHint);
-    });
-  }
-  const std::filesystem::path file = path.parent_path() / reference;
-  return textures(file.string(), [file]() { return osgDB::readRefImageFile(file.string()); });
-}
-
-class Builder {
- public:
-  Builder(const aiScene& scene, std::filesystem::path path, const TextureSource& textures)
-      : scene_(scene), path_(std::move(path)), textures_(textures) {}
-
-  osg::ref_ptr<osg::Geode> build() {
-    geode_ = new osg::Geode;
-    visit(*scene_.mRootNode, aiMatrix4x4());
-    return geode_;
-  }
-
- private:
-  void visit(const aiNode& node, const aiMatrix4x4& parent) {
-    const aiMatrix4x4 world = parent * node.mTransformation;
-    for (unsigned i = 0; i < node.mNumMeshes; ++i)
-      add_mesh(*scene_.mMeshes[node.mMeshes[i]], world);
-    for (unsigned i = 0; i < node.mNumChildren; ++i) visit(*node.mChildren[i], world);
-  }
-
-  void add_mesh(const aiMesh& mesh, const aiMatrix4x4& world) {
-    if (!mesh.HasFaces() || !(mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) return;
-    const osg::Matrixd matrix = to_osg(world);
+// Every triangle primitive of the scene's meshes, each node's transform baked in.
+osg::ref_ptr<osg::Geode> build_model(const GltfFile& file, const TextureSource& textures) {
+  const tinygltf::Model& model = file.model;
+  osg::ref_ptr<osg::Geode> geode = new osg::Geode;
+  std::vector<osg::Matrixd> world(model.nodes.size());
+  for (const int n : file.nodes) {
+    const tinygltf::Node& node = model.nodes[n];
+    world[n] =
+        file.parents[n] < 0 ? local_matrix(node) : local_matrix(node) * world[file.parents[n]];
+    if (node.mesh < 0) continue;
+    const osg::Matrixd& matrix = world[n];
     const osg::Matrixd normal_matrix = osg::Matrixd::inverse(matrix);
-    osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
-    osg::ref_ptr<osg::Vec3Array> normals = new osg::Vec3Array;
-    osg::ref_ptr<osg::Vec2Array> uvs = new osg::Vec2Array;
-    for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
-      // Transform in glTF's frame, then swap axes.
-      const osg::Vec3d p =
-          osg::Vec3d(mesh.mVertices[i].x, mesh.mVertices[i].y, mesh.mVertices[i].z) * matrix;
-      vertices->push_back(to_game(aiVector3D(p.x(), p.y(), p.z())));
-      if (mesh.HasNormals()) {
+    const tinygltf::Mesh& mesh = model.meshes[node.mesh];
+    for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+      const tinygltf::Primitive& primitive = mesh.primitives[p];
+      const auto position = primitive.attributes.find("POSITION");
+      if (position == primitive.attributes.end()) continue;
+      const std::vector<float> positions = read_floats(file, position->second, 3);
+      const std::size_t count = positions.size() / 3;
+      const std::vector<unsigned> triangles = read_triangles(file, primitive, count);
+      if (triangles.empty()) continue;
+      const auto normal = primitive.attributes.find("NORMAL");
+      const std::vector<float> normals = normal != primitive.attributes.end()
+                                             ? read_floats(file, normal->second, 3)
+                                             : smooth_normals(positions, triangles);
+      if (normals.size() != positions.size()) throw std::runtime_error("normals are missing");
+      const auto uv = primitive.attributes.find("TEXCOORD_0");
+      const std::vector<float> uvs = uv != primitive.attributes.end()
+                                         ? read_floats(file, uv->second, 2)
+                                         : std::vector<float>();
+      if (!uvs.empty() && uvs.size() != 2 * count)
+        throw std::runtime_error("texture coordinates are missing");
+
+      osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+      osg::ref_ptr<osg::Vec3Array> vertex_normals = new osg::Vec3Array;
+      osg::ref_ptr<osg::Vec2Array> vertex_uvs = new osg::Vec2Array;
+      for (std::size_t i = 0; i < count; ++i) {
+        // Transform in glTF's frame, then swap axes.
+        vertices->push_back(to_game(
+            osg::Vec3d(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]) * matrix));
         osg::Vec3d n = osg::Matrixd::transform3x3(
-            normal_matrix, osg::Vec3d(mesh.mNormals[i].x, mesh.mNormals[i].y, mesh.mNormals[i].z));
+            normal_matrix, osg::Vec3d(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]));
         n.normalize();
-        normals->push_back(to_game(aiVector3D(n.x(), n.y(), n.z())));
+        vertex_normals->push_back(to_game(n));
+        // glTF's images start at the top row, OSG's at the bottom one.
+        if (!uvs.empty()) vertex_uvs->push_back(osg::Vec2(uvs[2 * i], 1.0f - uvs[2 * i + 1]));
       }
-      if (mesh.HasTextureCoords(0)) {
-        uvs->push_back(osg::Vec2(mesh.mTextureCoords[0][i].x, mesh.mTextureCoords[0][i].y));
-      }
-    }
-    osg::ref_ptr<osg::DrawElementsUInt> triangles = new osg::DrawElementsUInt(GL_TRIANGLES);
-    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-      const aiFace& face = mesh.mFaces[f];
-      if (face.mNumIndices != 3) continue;
-      for (unsigned k = 0; k < 3; ++k) triangles->push_back(face.mIndices[k]);
-    }
+      osg::ref_ptr<osg::DrawElementsUInt> elements =
+          new osg::DrawElementsUInt(GL_TRIANGLES, triangles.begin(), triangles.end());
 
-    osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
-    geometry->setName(mesh.mName.C_Str());
-    geometry->setVertexArray(vertices.get());
-    if (!normals->empty()) geometry->setNormalArray(normals.get(), osg::Array::BIND_PER_VERTEX);
-    if (!uvs->empty()) geometry->setTexCoordArray(0, uvs.get(), osg::Array::BIND_PER_VERTEX);
-    geometry->addPrimitiveSet(triangles.get());
-    geometry->setUseVertexBufferObjects(true);
-    apply_gltf_material(scene_, *scene_.mMaterials[mesh.mMaterialIndex], path_, textures_,
-                        *geometry);
-    geode_->addDrawable(geometry.get());
+      osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
+      geometry->setName(mesh.primitives.size() == 1 ? mesh.name
+                                                    : mesh.name + "-" + std::to_string(p));
+      geometry->setVertexArray(vertices.get());
+      geometry->setNormalArray(vertex_normals.get(), osg::Array::BIND_PER_VERTEX);
+      if (!vertex_uvs->empty())
+        geometry->setTexCoordArray(0, vertex_uvs.get(), osg::Array::BIND_PER_VERTEX);
+      geometry->addPrimitiveSet(elements.get());
+      geometry->setUseVertexBufferObjects(true);
+      apply_gltf_material(file, primitive.material, textures, *geometry);
+      geode->addDrawable(geometry.get());
+    }
   }
-
-  const aiScene& scene_;
-  std::filesystem::path path_;
-  const TextureSource& textures_;
-  osg::ref_ptr<osg::Geode> geode_;
-};
+  return geode;
+}
 
 }  // namespace
-
-osg::Matrixd to_osg(const aiMatrix4x4& m) {
-  // assimp matrices are column-vector; OSG multiplies row vectors.
-  return osg::Matrixd(m.a1, m.b1, m.c1, m.d1, m.a2, m.b2, m.c2, m.d2, m.a3, m.b3, m.c3, m.d3, m.a4,
-                      m.b4, m.c4, m.d4);
-}
-
-const osg::Matrixd& gltf_to_game() {
-  static const osg::Matrixd m(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
-  return m;
-}
-
-void apply_gltf_material(const aiScene& scene, const aiMaterial& material,
-                         const std::filesystem::path& path, const TextureSource& textures,
-                         osg::Geometry& geometry) {
-  aiColor4D base(1, 1, 1, 1);
-  if (material.Get(AI_MATKEY_BASE_COLOR, base) != AI_SUCCESS) {
-    material.Get(AI_MATKEY_COLOR_DIFFUSE, base);
-  }
-  osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
-  colors->push_back(osg::Vec4(base.r, base.g, base.b, base.a));
-  geometry.setColorArray(colors.get(), osg::Array::BIND_OVERALL);
-
-  aiString texture_path;
-  const bool has_texture =
-      material.GetTexture(aiTextureType_BASE_COLOR, 0, &texture_path) == AI_SUCCESS ||
-      material.GetTexture(aiTextureType_DIFFUSE, 0, &texture_path) == AI_SUCCESS;
-  if (has_texture) {
-    if (osg::ref_ptr<osg::Texture2D> texture =
-            texture_for(scene, path, textures, texture_path.C_Str())) {
-      set_texture(*geometry.getOrCreateStateSet(), texture.get());
-    }
-  }
-  aiString alpha_mode;
-  if (material.Get("$mat.gltf.alphaMode", 0, 0, alpha_mode) == AI_SUCCESS &&
-      std::string(alpha_mode.C_Str()) == "BLEND") {
-    set_alpha_transparency(*geometry.getOrCreateStateSet());
-  }
-}
 
 osg::ref_ptr<osg::Image> decode_image(const void* data, std::size_t size, const std::string& hint) {
   std::string extension = hint;
@@ -155,13 +96,7 @@ osg::ref_ptr<osg::Image> decode_image(const void* data, std::size_t size, const 
 
 osg::ref_ptr<osg::Node> read_gltf_model(const std::filesystem::path& path,
                                         const TextureSource& textures) {
-  Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(
-      path.string(), aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_SortByPType);
-  if (!scene || !scene->mRootNode || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE)) {
-    throw std::runtime_error(importer.GetErrorString());
-  }
-  return Builder(*scene, path, textures).build();
+  return build_model(read_gltf_file(path), textures);
 }
 
 }  // namespace engine

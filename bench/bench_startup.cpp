@@ -9,8 +9,16 @@
 
 namespace {
 
-void BM_StartupToFirstFrame(benchmark::State& state) { bench_support::time_startups(state); }
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  bench_support::time_startups(state, state.range(0) != 0);
+}
+BENCHMARK(BM_StartupToFirstFrame)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 
@@ -23,9 +31,9 @@ int main(int argc, char** argv) {
         [&] {
           // A window of another size comes from a preferences file in a folder of its own.
           if (std::getenv("QUILLORN_BENCH_WINDOW")) folder.emplace("{}");
+          // The title's picture is in the window once the game is built.
           app = std::make_unique<quillorn::Main>();
-          app->step_frame();
         },
-        [&] { app->step_frame(); });
+        [&] { app->step_frame(); }, [&] { app->step_frame(); });
   });
 }

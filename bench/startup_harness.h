@@ -1,8 +1,9 @@
 #pragma once
-// Time from process start to the first drawn frame, measured the same way for the game and
-// for the floor: each iteration starts a fresh copy of the benchmark's own program, which
-// shows its first frame and reports through a pipe, then keeps drawing for a second and
-// reports its peak resident memory (the still screen's footprint).
+// Time from process start to the first picture and the first whole frame, measured the same
+// way for the game and for the floor, with a warm shader cache and with an empty one: each
+// iteration starts a fresh copy of the benchmark's own program, which reports through a pipe
+// as it shows them, then keeps drawing for a second and reports its peak resident memory (the
+// still screen's footprint).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,63 +25,118 @@ namespace bench_support {
 
 inline constexpr const char* STARTUP_CHILD_FLAG = "--startup-child";
 
-// The child's side: `first_frame` builds the program and draws its first frame, then
-// `next_frame` is called for a second.
-inline int run_startup_child(int report_fd, const std::function<void()>& first_frame,
+// The child's side: `first_picture` builds the program and puts its first picture in the
+// window, `first_frame` draws its first whole frame (the same step for a program that draws
+// the whole frame at once), then `next_frame` is called for a second.
+inline int run_startup_child(int report_fd, const std::function<void()>& first_picture,
+                             const std::function<void()>& first_frame,
                              const std::function<void()>& next_frame) {
+  first_picture();
+  const char picture = 'p';
+  if (write(report_fd, &picture, 1) != 1) return 1;
   first_frame();
-  const char done = 'x';
-  if (write(report_fd, &done, 1) != 1) return 1;
+  const char frame = 'f';
+  if (write(report_fd, &frame, 1) != 1) return 1;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (std::chrono::steady_clock::now() < until) next_frame();
   const long peak_kb = peak_resident_kb();
   return write(report_fd, &peak_kb, sizeof peak_kb) == sizeof peak_kb ? 0 : 1;
 }
 
-// The parent's side, one child per iteration; `peak_MB` is the largest child's peak.
-inline void time_startups(benchmark::State& state) {
+// The environment a child starts with: ours, with Mesa's shader cache in `cache_dir` when
+// one is given (a fresh, empty folder: the first start after installing or after a Mesa
+// update).
+inline std::vector<std::string> child_environment(const std::string& cache_dir) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) {
+    if (!cache_dir.empty() && std::strncmp(*variable, "MESA_SHADER_CACHE", 17) == 0) continue;
+    variables.emplace_back(*variable);
+  }
+  if (!cache_dir.empty()) variables.push_back("MESA_SHADER_CACHE_DIR=" + cache_dir);
+  return variables;
+}
+
+// One child from its start to its reports; false when it drew nothing.
+struct ChildStart {
+  double picture_ms = 0;
+  double frame_ms = 0;
+  long peak_kb = 0;
+};
+inline bool start_child(const std::string& self, const std::string& cache_dir, ChildStart& out) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const std::string fd_text = std::to_string(fds[1]);
+  char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(STARTUP_CHILD_FLAG),
+                  const_cast<char*>(fd_text.c_str()), nullptr};
+  std::vector<std::string> variables = child_environment(cache_dir);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  close(fds[1]);
+  const auto since_start = [start] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  char byte = 0;
+  bool reported = read(fds[0], &byte, 1) == 1;
+  out.picture_ms = since_start();
+  reported = reported && read(fds[0], &byte, 1) == 1;
+  out.frame_ms = since_start();
+  if (read(fds[0], &out.peak_kb, sizeof out.peak_kb) != sizeof out.peak_kb) out.peak_kb = 0;
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return reported;
+}
+
+// The parent's side, one child per iteration, timed to its first whole frame; `peak_MB` is
+// the largest child's peak, `picture_*` the times to its first picture. With `cold` each
+// child meets an empty shader cache; otherwise the cache is warmed by one untimed start.
+inline void time_startups(benchmark::State& state, bool cold) {
   std::string self(4096, '\0');
   const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
   self.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  ChildStart child;
+  if (!cold && !start_child(self, "", child)) {
+    state.SkipWithError("no frame was drawn (is there a display?)");
+    return;
+  }
   long peak_kb = 0;
   std::vector<double> startup_ms;
+  std::vector<double> picture_ms;
   for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      state.SkipWithError("pipe failed");
-      break;
+    std::string cache_dir;
+    if (cold) {
+      std::string pattern = "/tmp/quillorn-shader-cache-XXXXXX";
+      if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("mkdtemp failed");
+        break;
+      }
+      cache_dir = pattern;
     }
-    const std::string fd_text = std::to_string(fds[1]);
-    char* argv[] = {self.data(), const_cast<char*>(STARTUP_CHILD_FLAG),
-                    const_cast<char*>(fd_text.c_str()), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("spawn failed");
-      break;
-    }
-    close(fds[1]);
-    char byte = 0;
-    const bool reported = read(fds[0], &byte, 1) == 1;
-    const auto end = std::chrono::steady_clock::now();
-    long child_peak_kb = 0;
-    if (read(fds[0], &child_peak_kb, sizeof child_peak_kb) == sizeof child_peak_kb) {
-      peak_kb = std::max(peak_kb, child_peak_kb);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!reported) {
+    const bool drawn = start_child(self, cache_dir, child);
+    if (cold) std::filesystem::remove_all(cache_dir);
+    if (!drawn) {
       state.SkipWithError("no frame was drawn (is there a display?)");
       break;
     }
-    const std::chrono::duration<double> took = end - start;
-    state.SetIterationTime(took.count());
-    startup_ms.push_back(took.count() * 1000.0);
+    peak_kb = std::max(peak_kb, child.peak_kb);
+    state.SetIterationTime(child.frame_ms / 1000.0);
+    startup_ms.push_back(child.frame_ms);
+    picture_ms.push_back(child.picture_ms);
   }
   state.counters["median_ms"] = percentile(startup_ms, 0.5);
   state.counters["min_ms"] = percentile(startup_ms, 0.0);
   state.counters["max_ms"] = percentile(startup_ms, 1.0);
+  state.counters["picture_median_ms"] = percentile(picture_ms, 0.5);
+  state.counters["picture_max_ms"] = percentile(picture_ms, 1.0);
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
 }
 

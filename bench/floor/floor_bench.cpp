@@ -175,8 +175,13 @@ void BM_FloorKeyToPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorKeyToPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FloorStartupToFirstFrame(benchmark::State& state) { bench_support::time_startups(state); }
+void BM_FloorStartupToFirstFrame(benchmark::State& state) {
+  bench_support::time_startups(state, state.range(0) != 0);
+}
 BENCHMARK(BM_FloorStartupToFirstFrame)
+    ->ArgName("cold")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
@@ -192,6 +197,7 @@ int main(int argc, char** argv) {
           floor = std::make_unique<Floor>();
           floor->draw();
         },
+        [] {},  // its first picture is its whole frame
         [&] {
           if (floor->handle_events()) floor->draw();
         });

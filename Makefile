@@ -164,22 +164,27 @@ bench: deps-dev build-all
 	grep plateau $(BENCH_RESULTS)/game_soak.txt
 	$(CALLGRIND) --callgrind-out-file=$(CURDIR)/$(BENCH_RESULTS)/callgrind.floor \
 	  $(BUILD_DIR)/bench/quillorn_floor_bench --benchmark_filter=BM_FloorFrame 2>&1 | grep -E 'BM_|Collected'
-	$(CALLGRIND) --callgrind-out-file=$(CURDIR)/$(BENCH_RESULTS)/callgrind.game \
-	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_|Collected'
+	for location in 0 1; do \
+	  $(CALLGRIND) --callgrind-out-file=$(CURDIR)/$(BENCH_RESULTS)/callgrind.game$$location \
+	    $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter="BM_Walk/size:0/location:$$location/busy:0/" \
+	    2>&1 | grep -E 'BM_|Collected' || exit 1; \
+	done
 	python3 scripts/bench-table.py $(BENCH_RESULTS) $(PROFILE_FRAMES)
 
 # Instructions callgrind counts over the first PROFILE_FRAMES frames of one walk (WALK as in
 # the benchmark's name), with the software renderer drawing on the main thread so that all
 # its work is counted: a figure that, unlike frame times, does not move with the machine's load.
+# Each thread is counted apart (the main thread's dump is <file>.1-01): the sound's thread
+# mixes as long as the run lasts, which moves with valgrind's speed, not with drawing.
 WALK ?= size:0/location:1/busy:0
 PROFILE_FRAMES ?= 40
 CALLGRIND = $(XVFB) env LP_NUM_THREADS=0 QUILLORN_PROFILE_FRAMES=$(PROFILE_FRAMES) \
-  valgrind --tool=callgrind --instr-atstart=no
+  valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
 profile: deps-dev build-all
 	rm -f $(BUILD_DIR)/callgrind.walk*
 	$(CALLGRIND) --callgrind-out-file=$(CURDIR)/$(BUILD_DIR)/callgrind.walk \
 	  $(BUILD_DIR)/bench/quillorn_bench --benchmark_filter='BM_Walk/$(WALK)/' 2>&1 | grep -E 'BM_Walk|Collected'
-	callgrind_annotate $(BUILD_DIR)/callgrind.walk.1 | sed -n '/PROGRAM TOTALS/,+20p'
+	callgrind_annotate $(BUILD_DIR)/callgrind.walk.1-01 | sed -n '/PROGRAM TOTALS/,+20p'
 
 # The gallery in docs/screenshots/ (in Japanese) and docs/screenshots/en/ (in English), played
 # in a real window under Xvfb and a window manager through fixed mazes.

@@ -11,6 +11,7 @@ usage: bench-table.py RESULTS_DIR
 import json
 import pathlib
 import re
+import subprocess
 import sys
 
 FRAME_60HZ_MS = 1000.0 / 60.0
@@ -45,10 +46,20 @@ def ms(bench):
 
 
 def callgrind_per_frame(path, frames):
-    """Instructions per frame in a callgrind dump of `frames` frames."""
+    """Instructions per frame in a callgrind dump of `frames` frames, and of those the
+    shader compiler's (LLVM, which compiles a program variant the first time a state meets
+    it: once per process, whichever frame that falls in)."""
+    annotated = subprocess.run(
+        ["callgrind_annotate", "--inclusive=no", "--threshold=100", str(path)],
+        check=True, capture_output=True, text=True).stdout
+    compiler = 0
+    for line in annotated.splitlines():
+        match = re.match(r"^\s*([0-9,]+) \([ 0-9.]+%\)\s+\S.*\[(.*libLLVM.*)\]$", line)
+        if match:
+            compiler += int(match.group(1).replace(",", ""))
     for line in path.read_text().splitlines():
         if line.startswith("totals:"):
-            return int(line.split()[1]) / frames
+            return int(line.split()[1]) / frames, compiler / frames
     sys.exit(f"{path}: no totals")
 
 
@@ -120,11 +131,16 @@ def main():
     row("empty-sky frame (mean of 3 mazes)", f"{sky:.2f} ms", f"{floor_ms:.2f} ms",
         f"{sky / floor_ms:.2f} x", "at most 1.3 x", sky / floor_ms <= 1.3)
 
-    game_ir = callgrind_per_frame(results / "callgrind.game.1", frames)
-    floor_ir = callgrind_per_frame(results / "callgrind.floor.1", frames)
-    row(f"walk frame, instructions (13 x 13 underground, {frames} frames)",
-        f"{game_ir / 1e6:.0f} M", f"{floor_ir / 1e6:.1f} M", f"{game_ir / floor_ir:.1f} x",
-        "at most 110 M", game_ir <= 110e6)
+    # The main thread alone, where the renderer draws; the shader compiler's share is left
+    # out and said.
+    floor_ir, _ = callgrind_per_frame(results / "callgrind.floor.1-01", frames)
+    for location, place, target in ((1, "underground", 110e6), (0, "above ground", 70e6)):
+        game_ir, compiler = callgrind_per_frame(results / f"callgrind.game{location}.1-01", frames)
+        drawing = game_ir - compiler
+        compiled = f", {compiler / 1e6:.0f} M more compiling" if compiler >= 0.5e6 else ""
+        row(f"walk frame, instructions (13 x 13 {place}, {frames} frames)",
+            f"{drawing / 1e6:.0f} M{compiled}", f"{floor_ir / 1e6:.1f} M",
+            f"{drawing / floor_ir:.1f} x", f"at most {target / 1e6:.0f} M", drawing <= target)
 
     for busy, label in ((0, "quiet"), (1, "one core busy")):
         mine = {n: w for n, w in walks.items() if n.split("/")[3] == f"busy:{busy}"}

@@ -57,16 +57,24 @@ vec3 light_at(vec3 n, vec3 position) {
 }
 )";
 
-// What the vertex program hands the fragment program, declared alike in both.
+// What the vertex program hands the fragment program, declared alike in both. What is the
+// same at every corner of a face is taken from one corner (flat), not interpolated: the
+// colours (one per model part), the normal where it does not vary over a face, and the
+// light worked out from it at each vertex (directional lights alone). A software
+// rasteriser then sets up fewer inputs per triangle and per pixel, for the same pixels.
 const char* const VARYINGS = R"(
-varying vec2 uv;
-varying vec4 vertex_color;
+INTERPOLATED vec2 uv;
+FLAT vec4 vertex_color;
 #ifdef LIT_PER_PIXEL
-varying vec3 eye_position;
-varying vec3 eye_normal;
+INTERPOLATED vec3 eye_position;
+#ifdef SMOOTH_NORMALS
+INTERPOLATED vec3 eye_normal;
+#else
+FLAT vec3 eye_normal;
+#endif
 #endif
 #ifdef LIT_PER_VERTEX
-varying vec3 vertex_light;
+FLAT vec3 vertex_light;
 #endif
 )";
 
@@ -108,13 +116,15 @@ void main() {
 osg::ref_ptr<osg::Program> make_program(const char* name, const std::string& defines) {
   osg::ref_ptr<osg::Program> program = new osg::Program;
   program->setName(name);
-  const std::string header = "#version 120\n" + defines + LIGHTING_MODE + VARYINGS;
-  program->addShader(
-      new osg::Shader(osg::Shader::VERTEX,
-                      header + "#ifdef LIT_PER_VERTEX\n" + LIGHT_AT + "#endif\n" + VERTEX_SHADER));
-  program->addShader(
-      new osg::Shader(osg::Shader::FRAGMENT,
-                      header + "#ifdef LIT_PER_PIXEL\n" + LIGHT_AT + "#endif\n" + FRAGMENT_SHADER));
+  // 1.30 for flat inputs; the built-in inputs and outputs of the fixed pipeline stay.
+  const std::string header = "#version 130\n" + defines + LIGHTING_MODE;
+  program->addShader(new osg::Shader(
+      osg::Shader::VERTEX, header + "#define INTERPOLATED out\n#define FLAT flat out\n" + VARYINGS +
+                               "#ifdef LIT_PER_VERTEX\n" + LIGHT_AT + "#endif\n" + VERTEX_SHADER));
+  program->addShader(new osg::Shader(
+      osg::Shader::FRAGMENT, header + "#define INTERPOLATED in\n#define FLAT flat in\n" + VARYINGS +
+                                 "#ifdef LIT_PER_PIXEL\n" + LIGHT_AT + "#endif\n" +
+                                 FRAGMENT_SHADER));
   return program;
 }
 

@@ -9,16 +9,8 @@
 
 namespace {
 
-void BM_StartupToFirstFrame(benchmark::State& state) {
-  bench_support::time_startups(state, state.range(0) != 0);
-}
-BENCHMARK(BM_StartupToFirstFrame)
-    ->ArgName("cold")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+void BM_StartupToFirstFrame(benchmark::State& state) { bench_support::time_startups(state); }
+BENCHMARK(BM_StartupToFirstFrame)->Apply(bench_support::startup_runs);
 
 }  // namespace
 

@@ -97,9 +97,11 @@ inline bool start_child(const std::string& self, const std::string& cache_dir, C
 }
 
 // The parent's side, one child per iteration, timed to its first whole frame; `peak_MB` is
-// the largest child's peak, `picture_*` the times to its first picture. With `cold` each
-// child meets an empty shader cache; otherwise the cache is warmed by one untimed start.
-inline void time_startups(benchmark::State& state, bool cold) {
+// the largest child's peak, `picture_*` the times to its first picture. With the argument
+// `cold` set each child meets an empty shader cache; otherwise the cache is warmed by one
+// untimed start.
+inline void time_startups(benchmark::State& state) {
+  const bool cold = state.range(0) != 0;
   std::string self(4096, '\0');
   const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
   self.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
@@ -138,6 +140,16 @@ inline void time_startups(benchmark::State& state, bool cold) {
   state.counters["picture_median_ms"] = percentile(picture_ms, 0.5);
   state.counters["picture_max_ms"] = percentile(picture_ms, 1.0);
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+}
+
+// How every start-up benchmark runs: ten starts warm, ten cold.
+inline void startup_runs(benchmark::internal::Benchmark* runs) {
+  runs->ArgName("cold")
+      ->Arg(0)
+      ->Arg(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(10);
 }
 
 // A benchmark program's main, which is also its start-up child's.

@@ -42,7 +42,7 @@ mmdebstrap --variant=buildd --quiet \
   --customize-hook="sync-in $work/source /build" \
   --customize-hook='chroot "$1" useradd --home-dir /build builder' \
   --customize-hook='chroot "$1" chown -R builder:builder /build' \
-  --customize-hook='chroot "$1" sh -c "cd /build && dpkg-source --extract quillorn_*.dsc deps >/dev/null 2>&1 && apt-get build-dep --yes --quiet ./deps >/build/deps.log 2>&1 || { tail -30 /build/deps.log; exit 1; }; rm -rf deps"' \
+  --customize-hook='chroot "$1" sh -c "cd /build && apt-get build-dep --yes --quiet ./quillorn_*.dsc >/build/deps.log 2>&1 || { tail -30 /build/deps.log; exit 1; }"' \
   --customize-hook='chroot --userspec=builder:builder "$1" env -i PATH=/usr/bin:/bin HOME=/build LC_ALL=C.UTF-8 SOURCE_DATE_EPOCH='"${SOURCE_DATE_EPOCH:-}"' sh /build/build.sh >"$1/build/build.log" 2>&1 || { tail -60 "$1/build/build.log"; exit 1; }' \
   --customize-hook="sync-out /build $work/out" \
   bookworm /dev/null

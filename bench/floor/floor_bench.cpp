@@ -175,16 +175,8 @@ void BM_FloorKeyToPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorKeyToPicture)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FloorStartupToFirstFrame(benchmark::State& state) {
-  bench_support::time_startups(state, state.range(0) != 0);
-}
-BENCHMARK(BM_FloorStartupToFirstFrame)
-    ->ArgName("cold")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+void BM_FloorStartupToFirstFrame(benchmark::State& state) { bench_support::time_startups(state); }
+BENCHMARK(BM_FloorStartupToFirstFrame)->Apply(bench_support::startup_runs);
 
 }  // namespace
 

@@ -92,7 +92,7 @@ std::vector<const osg::Geometry*> geometries(const osg::Node& node) {
   return result;
 }
 
-TEST(GltfModels, EveryWallIsTexturedTrianglesWithinItsCell) {
+TEST(GltfModels, EveryWallIsTexturedTrianglesStandingOnTheFloor) {
   for (const char* name :
        {"brick_wall_1", "brick_wall_2", "brick_wall_3", "brick_wall_4", "concrete_wall"}) {
     SCOPED_TRACE(name);

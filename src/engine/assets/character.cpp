@@ -186,26 +186,15 @@ Character::Character(const std::string& name, const std::filesystem::path& path,
     }
 
     for (const tinygltf::Primitive& primitive : model.meshes[m].primitives) {
-      const auto attribute = [&primitive](const char* name) {
-        const auto it = primitive.attributes.find(name);
-        return it == primitive.attributes.end() ? -1 : it->second;
-      };
-      if (attribute("POSITION") < 0 || attribute("JOINTS_0") < 0 || attribute("WEIGHTS_0") < 0)
-        continue;
-      const std::vector<float> positions = read_floats(file, attribute("POSITION"), 3);
-      const std::size_t count = positions.size() / 3;
-      const std::vector<unsigned> triangles = read_triangles(file, primitive, count);
-      if (triangles.empty()) continue;
-      const std::vector<float> normals = attribute("NORMAL") >= 0
-                                             ? read_floats(file, attribute("NORMAL"), 3)
-                                             : smooth_normals(positions, triangles);
-      const std::vector<float> uvs = attribute("TEXCOORD_0") >= 0
-                                         ? read_floats(file, attribute("TEXCOORD_0"), 2)
-                                         : std::vector<float>(2 * count, 0.0f);
-      const std::vector<unsigned> joints = read_unsigned(file, attribute("JOINTS_0"), 4);
-      const std::vector<float> weights = read_floats(file, attribute("WEIGHTS_0"), 4);
-      if (normals.size() != 3 * count || uvs.size() != 2 * count || joints.size() != 4 * count ||
-          weights.size() != 4 * count)
+      const int joint_slots = attribute_accessor(primitive, "JOINTS_0");
+      const int joint_weights = attribute_accessor(primitive, "WEIGHTS_0");
+      if (joint_slots < 0 || joint_weights < 0) continue;
+      const GltfPrimitive read = read_primitive(file, primitive);
+      if (read.triangles.empty()) continue;
+      const std::size_t count = read.positions.size();
+      const std::vector<unsigned> joints = read_unsigned(file, joint_slots, 4);
+      const std::vector<float> weights = read_floats(file, joint_weights, 4);
+      if (joints.size() != 4 * count || weights.size() != 4 * count)
         throw std::runtime_error("a skinned mesh's attributes differ in length");
 
       osg::ref_ptr<osg::Geometry> look = new osg::Geometry;
@@ -216,11 +205,10 @@ Character::Character(const std::string& name, const std::filesystem::path& path,
       auto& colors = static_cast<osg::Vec4Array&>(*target.geometry->getColorArray());
       auto& vertex_uvs = static_cast<osg::Vec2Array&>(*target.geometry->getTexCoordArray(0));
       for (std::size_t v = 0; v < count; ++v) {
-        target.bind_vertices.emplace_back(positions[3 * v], positions[3 * v + 1],
-                                          positions[3 * v + 2]);
-        target.bind_normals.emplace_back(normals[3 * v], normals[3 * v + 1], normals[3 * v + 2]);
-        // glTF's images start at the top row, OSG's at the bottom one.
-        vertex_uvs.push_back(osg::Vec2(uvs[2 * v], 1.0f - uvs[2 * v + 1]));
+        target.bind_vertices.push_back(read.positions[v]);
+        target.bind_normals.push_back(read.normals[v]);
+        // Without coordinates a vertex takes glTF's (0, 0), which is OSG's (0, 1).
+        vertex_uvs.push_back(read.uvs.empty() ? osg::Vec2(0, 1) : read.uvs[v]);
         colors.push_back(color);
         // The joints in the skin's order; a weight of nothing, or a joint the skin lacks, is
         // no influence.
@@ -237,7 +225,7 @@ Character::Character(const std::string& name, const std::filesystem::path& path,
         target.influences.push_back(std::move(influences));
       }
       auto& elements = static_cast<osg::DrawElementsUInt&>(*target.geometry->getPrimitiveSet(0));
-      for (const unsigned index : triangles) elements.push_back(base + index);
+      for (const unsigned index : read.triangles) elements.push_back(base + index);
     }
   }
   for (Skin::Mesh& mesh : skin_->meshes) {

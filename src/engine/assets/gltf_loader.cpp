@@ -30,48 +30,29 @@ osg::ref_ptr<osg::Geode> build_model(const GltfFile& file, const TextureSource& 
     const tinygltf::Mesh& mesh = model.meshes[node.mesh];
     for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
       const tinygltf::Primitive& primitive = mesh.primitives[p];
-      const auto position = primitive.attributes.find("POSITION");
-      if (position == primitive.attributes.end()) continue;
-      const std::vector<float> positions = read_floats(file, position->second, 3);
-      const std::size_t count = positions.size() / 3;
-      const std::vector<unsigned> triangles = read_triangles(file, primitive, count);
-      if (triangles.empty()) continue;
-      const auto normal = primitive.attributes.find("NORMAL");
-      const std::vector<float> normals = normal != primitive.attributes.end()
-                                             ? read_floats(file, normal->second, 3)
-                                             : smooth_normals(positions, triangles);
-      if (normals.size() != positions.size()) throw std::runtime_error("normals are missing");
-      const auto uv = primitive.attributes.find("TEXCOORD_0");
-      const std::vector<float> uvs = uv != primitive.attributes.end()
-                                         ? read_floats(file, uv->second, 2)
-                                         : std::vector<float>();
-      if (!uvs.empty() && uvs.size() != 2 * count)
-        throw std::runtime_error("texture coordinates are missing");
-
+      const GltfPrimitive read = read_primitive(file, primitive);
+      if (read.triangles.empty()) continue;
       osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
       osg::ref_ptr<osg::Vec3Array> vertex_normals = new osg::Vec3Array;
-      osg::ref_ptr<osg::Vec2Array> vertex_uvs = new osg::Vec2Array;
-      for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t i = 0; i < read.positions.size(); ++i) {
         // Transform in glTF's frame, then swap axes.
-        vertices->push_back(to_game(
-            osg::Vec3d(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]) * matrix));
-        osg::Vec3d n = osg::Matrixd::transform3x3(
-            normal_matrix, osg::Vec3d(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]));
+        vertices->push_back(to_game(osg::Vec3d(read.positions[i]) * matrix));
+        osg::Vec3d n = osg::Matrixd::transform3x3(normal_matrix, osg::Vec3d(read.normals[i]));
         n.normalize();
         vertex_normals->push_back(to_game(n));
-        // glTF's images start at the top row, OSG's at the bottom one.
-        if (!uvs.empty()) vertex_uvs->push_back(osg::Vec2(uvs[2 * i], 1.0f - uvs[2 * i + 1]));
       }
       osg::ref_ptr<osg::DrawElementsUInt> elements =
-          new osg::DrawElementsUInt(GL_TRIANGLES, triangles.begin(), triangles.end());
+          new osg::DrawElementsUInt(GL_TRIANGLES, read.triangles.begin(), read.triangles.end());
 
       osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
       geometry->setName(mesh.primitives.size() == 1 ? mesh.name
                                                     : mesh.name + "-" + std::to_string(p));
       geometry->setVertexArray(vertices.get());
       geometry->setNormalArray(vertex_normals.get(), osg::Array::BIND_PER_VERTEX);
-      if (!vertex_uvs->empty())
-        geometry->setTexCoordArray(0, vertex_uvs.get(), osg::Array::BIND_PER_VERTEX);
+      if (!read.uvs.empty()) {
+        geometry->setTexCoordArray(0, new osg::Vec2Array(read.uvs.begin(), read.uvs.end()),
+                                   osg::Array::BIND_PER_VERTEX);
+      }
       geometry->addPrimitiveSet(elements.get());
       geometry->setUseVertexBufferObjects(true);
       apply_gltf_material(file, primitive.material, textures, *geometry);

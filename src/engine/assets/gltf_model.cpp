@@ -254,6 +254,63 @@ std::vector<double> read_components(const GltfFile& file, int index, int compone
   return values;
 }
 
+// The triangles of a primitive: strips and fans made triangles, a primitive without indices
+// drawn in order; empty for points and lines.
+std::vector<unsigned> read_triangles(const GltfFile& file, const tinygltf::Primitive& primitive,
+                                     std::size_t vertex_count) {
+  std::vector<unsigned> order;
+  if (primitive.indices >= 0) {
+    order = read_unsigned(file, primitive.indices, 1);
+  } else {
+    order.resize(vertex_count);
+    for (std::size_t i = 0; i < vertex_count; ++i) order[i] = static_cast<unsigned>(i);
+  }
+  for (const unsigned index : order) {
+    if (index >= vertex_count) fail("a triangle names a vertex the mesh lacks");
+  }
+  std::vector<unsigned> triangles;
+  switch (primitive.mode) {
+    case -1:
+    case TINYGLTF_MODE_TRIANGLES:
+      triangles = order;
+      triangles.resize(order.size() / 3 * 3);
+      break;
+    case TINYGLTF_MODE_TRIANGLE_STRIP:
+      for (std::size_t i = 2; i < order.size(); ++i) {
+        // Every other triangle of a strip turns the other way round: swap to keep the winding.
+        if (i % 2 == 0) {
+          triangles.insert(triangles.end(), {order[i - 2], order[i - 1], order[i]});
+        } else {
+          triangles.insert(triangles.end(), {order[i - 1], order[i - 2], order[i]});
+        }
+      }
+      break;
+    case TINYGLTF_MODE_TRIANGLE_FAN:
+      for (std::size_t i = 2; i < order.size(); ++i)
+        triangles.insert(triangles.end(), {order[0], order[i - 1], order[i]});
+      break;
+    default:
+      break;  // points and lines: nothing the game draws
+  }
+  return triangles;
+}
+
+// Per-vertex normals made from the triangles, for a primitive that has none.
+std::vector<osg::Vec3> smooth_normals(const std::vector<osg::Vec3>& positions,
+                                      const std::vector<unsigned>& triangles) {
+  std::vector<osg::Vec3> sums(positions.size());
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const osg::Vec3& a = positions[triangles[t]];
+    // Not normalized: larger faces weigh more.
+    const osg::Vec3 face = (positions[triangles[t + 1]] - a) ^ (positions[triangles[t + 2]] - a);
+    for (int k = 0; k < 3; ++k) sums[triangles[t + k]] += face;
+  }
+  for (osg::Vec3& sum : sums) {
+    if (sum.normalize() == 0) sum.set(0, 1, 0);
+  }
+  return sums;
+}
+
 }  // namespace
 
 GltfFile read_gltf_file(const std::filesystem::path& path) {
@@ -298,64 +355,37 @@ std::vector<unsigned> read_unsigned(const GltfFile& file, int accessor, int comp
   return result;
 }
 
-std::vector<unsigned> read_triangles(const GltfFile& file, const tinygltf::Primitive& primitive,
-                                     std::size_t vertex_count) {
-  std::vector<unsigned> order;
-  if (primitive.indices >= 0) {
-    order = read_unsigned(file, primitive.indices, 1);
-  } else {
-    order.resize(vertex_count);
-    for (std::size_t i = 0; i < vertex_count; ++i) order[i] = static_cast<unsigned>(i);
-  }
-  for (const unsigned index : order) {
-    if (index >= vertex_count) fail("a triangle names a vertex the mesh lacks");
-  }
-  std::vector<unsigned> triangles;
-  switch (primitive.mode) {
-    case -1:
-    case TINYGLTF_MODE_TRIANGLES:
-      triangles = order;
-      triangles.resize(order.size() / 3 * 3);
-      break;
-    case TINYGLTF_MODE_TRIANGLE_STRIP:
-      for (std::size_t i = 2; i < order.size(); ++i) {
-        // Every other triangle of a strip turns the other way round: swap to keep the winding.
-        if (i % 2 == 0) {
-          triangles.insert(triangles.end(), {order[i - 2], order[i - 1], order[i]});
-        } else {
-          triangles.insert(triangles.end(), {order[i - 1], order[i - 2], order[i]});
-        }
-      }
-      break;
-    case TINYGLTF_MODE_TRIANGLE_FAN:
-      for (std::size_t i = 2; i < order.size(); ++i)
-        triangles.insert(triangles.end(), {order[0], order[i - 1], order[i]});
-      break;
-    default:
-      break;  // points and lines: nothing the game draws
-  }
-  return triangles;
+int attribute_accessor(const tinygltf::Primitive& primitive, const char* name) {
+  const auto it = primitive.attributes.find(name);
+  return it == primitive.attributes.end() ? -1 : it->second;
 }
 
-std::vector<float> smooth_normals(const std::vector<float>& positions,
-                                  const std::vector<unsigned>& triangles) {
-  std::vector<osg::Vec3> sums(positions.size() / 3);
-  const auto at = [&positions](unsigned v) {
-    return osg::Vec3(positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]);
-  };
-  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-    const osg::Vec3 a = at(triangles[t]);
-    // Not normalized: larger faces weigh more.
-    const osg::Vec3 face = (at(triangles[t + 1]) - a) ^ (at(triangles[t + 2]) - a);
-    for (int k = 0; k < 3; ++k) sums[triangles[t + k]] += face;
+GltfPrimitive read_primitive(const GltfFile& file, const tinygltf::Primitive& primitive) {
+  GltfPrimitive result;
+  const int position = attribute_accessor(primitive, "POSITION");
+  if (position < 0) return result;
+  const std::vector<float> positions = read_floats(file, position, 3);
+  const std::size_t count = positions.size() / 3;
+  result.triangles = read_triangles(file, primitive, count);
+  if (result.triangles.empty()) return result;
+  for (std::size_t v = 0; v < count; ++v)
+    result.positions.emplace_back(positions[3 * v], positions[3 * v + 1], positions[3 * v + 2]);
+  if (const int normal = attribute_accessor(primitive, "NORMAL"); normal >= 0) {
+    const std::vector<float> normals = read_floats(file, normal, 3);
+    if (normals.size() != positions.size()) fail("normals are missing");
+    for (std::size_t v = 0; v < count; ++v)
+      result.normals.emplace_back(normals[3 * v], normals[3 * v + 1], normals[3 * v + 2]);
+  } else {
+    result.normals = smooth_normals(result.positions, result.triangles);
   }
-  std::vector<float> normals;
-  normals.reserve(positions.size());
-  for (osg::Vec3& sum : sums) {
-    if (sum.normalize() == 0) sum.set(0, 1, 0);
-    normals.insert(normals.end(), {sum.x(), sum.y(), sum.z()});
+  if (const int uv = attribute_accessor(primitive, "TEXCOORD_0"); uv >= 0) {
+    const std::vector<float> uvs = read_floats(file, uv, 2);
+    if (uvs.size() != 2 * count) fail("texture coordinates are missing");
+    // glTF's images start at the top row, OSG's at the bottom one.
+    for (std::size_t v = 0; v < count; ++v)
+      result.uvs.emplace_back(uvs[2 * v], 1.0f - uvs[2 * v + 1]);
   }
-  return normals;
+  return result;
 }
 
 osg::Matrixd to_osg(const float* m) {

@@ -38,13 +38,19 @@ GltfFile read_gltf_file(const std::filesystem::path& path);
 std::vector<float> read_floats(const GltfFile& file, int accessor, int components);
 // An accessor of unsigned integers (indices, joints), `components` per element.
 std::vector<unsigned> read_unsigned(const GltfFile& file, int accessor, int components);
-// The triangles of a primitive (strips and fans turned into triangles; a primitive without
-// indices draws its vertices in order); empty for points and lines.
-std::vector<unsigned> read_triangles(const GltfFile& file, const tinygltf::Primitive& primitive,
-                                     std::size_t vertex_count);
-// Per-vertex normals made from the triangles, for a primitive that has none.
-std::vector<float> smooth_normals(const std::vector<float>& positions,
-                                  const std::vector<unsigned>& triangles);
+// A primitive's vertices as both readers draw them: positions and normals in glTF's frame
+// (normals made from the triangles where it has none), texture coordinates turned to OSG's
+// (empty where it has none), and its triangles (strips and fans made triangles; in order when
+// it has no indices). No triangles: nothing to draw (no positions, or points and lines).
+struct GltfPrimitive {
+  std::vector<osg::Vec3> positions;
+  std::vector<osg::Vec3> normals;
+  std::vector<osg::Vec2> uvs;
+  std::vector<unsigned> triangles;
+};
+GltfPrimitive read_primitive(const GltfFile& file, const tinygltf::Primitive& primitive);
+// The accessor of a primitive's attribute, -1 when it has none.
+int attribute_accessor(const tinygltf::Primitive& primitive, const char* name);
 
 // A node's local transform, in OSG's row-vector form.
 osg::Matrixd local_matrix(const tinygltf::Node& node);

@@ -155,8 +155,10 @@ bench: deps-dev build-all
 	$(FLOOR_BENCH_HD) --benchmark_filter=BM_FloorStartup --benchmark_out=$(BENCH_RESULTS)/hd_floor_startup.json
 	$(GAME_BENCH_HD) --benchmark_filter=BM_StartupToFirstFrame --benchmark_out=$(BENCH_RESULTS)/hd_game_startup.json
 	$(FLOOR_BENCH_HD) --benchmark_filter=BM_FloorFrame --benchmark_out=$(BENCH_RESULTS)/hd_floor_frame.json
-	$(GAME_BENCH_HD) --benchmark_filter="BM_Walk/size:0/location:1/busy:0/" \
-	  --benchmark_out=$(BENCH_RESULTS)/hd_game_walk.json | grep BM_Walk
+	for busy in 0 1; do \
+	  $(GAME_BENCH_HD) --benchmark_filter="BM_Walk/size:0/location:1/busy:$$busy/" \
+	    --benchmark_out=$(BENCH_RESULTS)/hd_game_walk_$$busy.json | grep BM_Walk || exit 1; \
+	done
 	$(FLOOR_BENCH) --benchmark_filter=BM_FloorKeyToPicture --benchmark_out=$(BENCH_RESULTS)/floor_keys.json
 	$(GAME_BENCH) --benchmark_filter=BM_KeyToPicture --benchmark_out=$(BENCH_RESULTS)/game_keys.json
 	scripts/with-sound-server.sh $(XVFB) $(BUILD_DIR)/tests/window_tests --gtest_filter=WindowSoak.* \
@@ -175,10 +177,12 @@ bench: deps-dev build-all
 # the benchmark's name), with the software renderer drawing on the main thread so that all
 # its work is counted: a figure that, unlike frame times, does not move with the machine's load.
 # Each thread is counted apart (the main thread's dump is <file>.1-01): the sound's thread
-# mixes as long as the run lasts, which moves with valgrind's speed, not with drawing.
+# mixes as long as the run lasts, which moves with valgrind's speed, not with drawing. Under
+# valgrind every frame runs late: the view is kept at the window's resolution.
 WALK ?= size:0/location:1/busy:0
 PROFILE_FRAMES ?= 40
 CALLGRIND = $(XVFB) env LP_NUM_THREADS=0 QUILLORN_PROFILE_FRAMES=$(PROFILE_FRAMES) \
+  QUILLORN_FIXED_RESOLUTION=1 \
   valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
 profile: deps-dev build-all
 	rm -f $(BUILD_DIR)/callgrind.walk*

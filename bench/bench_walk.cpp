@@ -1,6 +1,7 @@
 // Frame times while walking: a fixed walk of steps and turns, with real key presses, through
 // a fixed maze of each size in both locations. Reports the median and the 90th percentile,
-// on a quiet machine and with a second process keeping one core busy (busy:1).
+// on a quiet machine and with a second process keeping one core busy (busy:1), and the
+// scale the game chose for the 3D view meanwhile (it draws fewer pixels when frames run late).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,6 +53,8 @@ class Walker {
   }
   // Every frame drawn so far, in milliseconds.
   const std::vector<double>& frame_ms() const { return frame_ms_; }
+  // The scale each of those frames drew the 3D view at (1: the window's resolution).
+  const std::vector<double>& scales() const { return scales_; }
   bool done() const { return frame_limit_ > 0 && frame_ms_.size() >= frame_limit_; }
 
  private:
@@ -68,6 +71,7 @@ class Walker {
     frame_ms_.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
+    scales_.push_back(app_.drawn_scale());
     if (done()) {
       CALLGRIND_STOP_INSTRUMENTATION;
       CALLGRIND_DUMP_STATS;
@@ -77,6 +81,7 @@ class Walker {
   Main& app_;
   const std::size_t frame_limit_;
   std::vector<double> frame_ms_;
+  std::vector<double> scales_;
 };
 
 Direction facing(LPoint2i from, LPoint2i to) {
@@ -149,6 +154,10 @@ void BM_Walk(benchmark::State& state) {
     state.counters["median_ms"] = bench_support::percentile(frames, 0.5);
     state.counters["p90_ms"] = bench_support::percentile(frames, 0.9);
     state.counters["max_ms"] = *std::max_element(frames.begin(), frames.end());
+    // The resolution the game chose while walking.
+    std::vector<double> scales = walker.scales();
+    state.counters["scale_min"] = *std::min_element(scales.begin(), scales.end());
+    state.counters["scale_median"] = bench_support::percentile(scales, 0.5);
   }
   // The whole process, one walk in it: its start-up, the maze and the walk.
   state.counters["peak_MB"] = static_cast<double>(bench_support::peak_resident_kb()) / 1024.0;

@@ -70,6 +70,15 @@ def walk_label(name):
     return f"{cells} x {cells} " + ("underground" if parts["location"] == "1" else "above ground")
 
 
+def chosen_scale(walk):
+    """The 3D view's resolution the game chose during a walk: "scale 1" when it kept the
+    window's own, else the median and the lowest."""
+    low, median = walk.get("scale_min", 1.0), walk.get("scale_median", 1.0)
+    if low >= 1.0:
+        return "scale 1"
+    return f"scale {median:.2f}, at least {low:.2f}"
+
+
 def soak_plateau(path):
     match = re.search(r"^plateau: ([0-9.]+) MB", path.read_text(), re.MULTILINE)
     if not match:
@@ -146,7 +155,7 @@ def main():
         mine = {n: w for n, w in walks.items() if n.split("/")[3] == f"busy:{busy}"}
         worst = max(mine.values(), key=lambda w: w["p90_ms"])
         row(f"walks, worst 90th percentile frame, {label}",
-            f"{worst['p90_ms']:.1f} ms ({walk_label(worst['name'])})",
+            f"{worst['p90_ms']:.1f} ms ({walk_label(worst['name'])}, {chosen_scale(worst)})",
             f"{floor_frame['p90_ms']:.2f} ms",
             f"{signed(worst['p90_ms'] - floor_frame['p90_ms'])} ms",
             f"under {FRAME_60HZ_MS:.1f} ms", worst["p90_ms"] < FRAME_60HZ_MS)
@@ -158,12 +167,14 @@ def main():
     row("start-up to the first frame at 1920 x 1080 (median of 10)",
         f"{hd_startup['median_ms']:.0f} ms", f"{hd_floor_startup['median_ms']:.0f} ms",
         f"{hd_ratio:.2f} x", "at most 1.25 x", hd_ratio <= 1.25)
-    hd_walk = one(results, "hd_game_walk")
     hd_floor_frame = one(results, "hd_floor_frame")
-    row(f"walk at 1920 x 1080, 90th percentile frame ({walk_label(hd_walk['name'])})",
-        f"{hd_walk['p90_ms']:.1f} ms", f"{hd_floor_frame['p90_ms']:.2f} ms",
-        f"{signed(hd_walk['p90_ms'] - hd_floor_frame['p90_ms'])} ms",
-        f"under {FRAME_60HZ_MS:.1f} ms", hd_walk["p90_ms"] < FRAME_60HZ_MS)
+    for busy, label in ((0, "quiet"), (1, "one core busy")):
+        hd_walk = one(results, f"hd_game_walk_{busy}")
+        row(f"walk at 1920 x 1080, 90th percentile frame ({walk_label(hd_walk['name'])}, {label})",
+            f"{hd_walk['p90_ms']:.1f} ms ({chosen_scale(hd_walk)})",
+            f"{hd_floor_frame['p90_ms']:.2f} ms",
+            f"{signed(hd_walk['p90_ms'] - hd_floor_frame['p90_ms'])} ms",
+            f"under {FRAME_60HZ_MS:.1f} ms", hd_walk["p90_ms"] < FRAME_60HZ_MS)
 
     keys = one(results, "game_keys")
     floor_keys = one(results, "floor_keys")

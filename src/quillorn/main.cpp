@@ -17,6 +17,7 @@ Main::Main(engine::WindowMode mode, Saving saving)
       engine::Application(mode, PROGRAM_NAME, _preferences.display),
       _saving(saving) {
   _set_window();
+  set_adaptive_resolution(_preferences.adaptive_resolution);
   // The title's picture at once, where the title shows it, while the rest is made ready.
   const PicturePlace& title = TITLE_PICTURE;
   show_splash(std::string(title.file), title.scale_x, title.scale_z, title.x, title.z);

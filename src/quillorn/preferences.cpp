@@ -158,6 +158,12 @@ std::optional<Preferences> try_parse(std::string_view text) {
   Preferences preferences;
   if (const auto it = document.find("display"); it != document.end()) {
     preferences.display = read_display(*it);
+    if (it->is_object()) {
+      const auto adaptive = it->find("adaptive_resolution");
+      if (adaptive != it->end() && adaptive->is_boolean()) {
+        preferences.adaptive_resolution = adaptive->get<bool>();
+      }
+    }
   }
   document.erase("display");
   if (const auto it = document.find("language"); it != document.end()) {
@@ -183,6 +189,7 @@ Preferences parse_preferences(std::string_view text, bool* readable) {
 std::string serialize_preferences(const Preferences& preferences) {
   Json document = Json::object();
   document["display"] = write_display(preferences.display);
+  document["display"]["adaptive_resolution"] = preferences.adaptive_resolution;
   if (!preferences.language.empty()) document["language"] = preferences.language;
   if (Json bindings = write_bindings(preferences.bindings); !bindings.empty()) {
     document["bindings"] = std::move(bindings);

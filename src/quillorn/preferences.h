@@ -15,6 +15,9 @@ namespace quillorn {
 // it so that config.json keeps its layout: one record, read at start, written whole.
 struct Preferences {
   engine::WindowPlacement display;
+  // Whether the 3D view may be drawn at fewer pixels while frames run late (written in the
+  // display's record, where a player looks for it).
+  bool adaptive_resolution = true;
   // The language chosen in the game, by its code ("en"); empty: as the system. A code this
   // version lacks is kept: a later version's choice.
   std::string language;

@@ -20,6 +20,9 @@
 namespace quillorn {
 namespace {
 
+// The gallery shows every picture at the window's resolution, however busy the machine.
+const bool fixed_resolution = setenv("QUILLORN_FIXED_RESOLUTION", "1", 1) == 0;
+
 using testing_support::push_key;
 using testing_support::push_text;
 

@@ -27,11 +27,21 @@ TEST(PreferencesFile, TheDisplayIsWrittenAsItReadsBack) {
     "fullscreen": true,
     "display": 1,
     "x": 40,
-    "y": 30
+    "y": 30,
+    "adaptive_resolution": true
   }
 }
 )");
   EXPECT_EQ(parse_preferences(text), preferences);
+  // The player's one switch for the view's resolution, read back as written; anything but
+  // true or false is no choice.
+  preferences.adaptive_resolution = false;
+  EXPECT_EQ(parse_preferences(serialize_preferences(preferences)), preferences);
+  for (const char* odd : {R"("no")", "0", "null"}) {
+    const std::string text_with_odd =
+        std::string(R"({"display": {"adaptive_resolution": )") + odd + "}}";
+    EXPECT_TRUE(parse_preferences(text_with_odd).adaptive_resolution) << odd;
+  }
   // Centred on its display: no corner.
   preferences.display.x.reset();
   preferences.display.y.reset();

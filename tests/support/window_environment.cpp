@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -31,5 +32,9 @@ class KeepGlDriverLoaded : public ::testing::Environment {
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
+
+// Pixel checks must not depend on how busy the machine is: the 3D view stays at the window's
+// resolution in every test but those of the adaptive resolution, which turn it back on.
+const bool fixed_resolution = setenv("QUILLORN_FIXED_RESOLUTION", "1", 1) == 0;
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <osg/NodeVisitor>
 #include <osg/StateSet>
 #include <osgText/Text>
 #include <osgUtil/GLObjectsVisitor>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -43,6 +46,15 @@ const SdlLogOutput& sdl_default_log_output() {
   return output;
 }
 
+bool fixed_resolution_asked() {
+  const char* value = std::getenv("QUILLORN_FIXED_RESOLUTION");
+  return value && *value && std::string_view(value) != "0";
+}
+
+// A picture that has kept still this long is drawn again at the window's resolution, if it
+// was drawn at less: a still screen is looked at closely, and one frame costs nothing then.
+constexpr std::chrono::milliseconds STILL_PICTURE{250};
+
 }  // namespace
 
 Application::Application(WindowMode mode, std::string_view program_name,
@@ -53,10 +65,12 @@ Application::Application(WindowMode mode, std::string_view program_name,
       music_manager_(AudioManager::Kind::music, audio_device_),
       sfx_manager_(AudioManager::Kind::effects, audio_device_),
       task_mgr_(clock_),
-      url_opener_([this](const std::string& url) { open_in_browser(url, report_); }) {
+      url_opener_([this](const std::string& url) { open_in_browser(url, report_); }),
+      fixed_resolution_(fixed_resolution_asked()) {
   Loader::keep_library_notices_quiet();
   sdl_default_log_output();  // remembered before the first Application replaces it
   SDL_LogSetOutputFunction(tell_sdl_log, &report_);
+  resolution_.set_enabled(!fixed_resolution_);
   if (mode == WindowMode::windowed) open_window(placement);
   // After the window: without a display the program stops before touching audio.
   audio_device_.open(mode == WindowMode::windowed);
@@ -153,6 +167,7 @@ void Application::request_exit(int status) {
 
 void Application::step_frame() {
   if (exit_status_) return;
+  const auto step_start = std::chrono::steady_clock::now();
   clock_.tick();
   // The first frame's tasks set up what the player is shown before it hands out input: a key
   // pressed while the program was starting then reaches the first scene, not a program with
@@ -171,7 +186,14 @@ void Application::step_frame() {
     ++frames_drawn_;
     prepare_frame();
     if (prepare_requested_) ready_gl_objects();
-    draw();
+    draw(resolution_.scale());
+    note_frame_drawn(step_start);
+  } else {
+    previous_step_drew_ = false;
+    if (drawn_scale_ < 1.0 && std::chrono::steady_clock::now() - drawn_at_ >= STILL_PICTURE) {
+      prepare_frame();
+      draw(1.0);
+    }
   }
   // Sound that went away comes back when a device can be opened again.
   if (audio_device_.is_lost() &&
@@ -243,10 +265,30 @@ unsigned long Application::picture_revision() const {
   return render_.node()->revision + layers_.revision() + lens_.revision() + background_revision_;
 }
 
-void Application::draw() {
+void Application::set_adaptive_resolution(bool on) {
+  resolution_.set_enabled(on && !fixed_resolution_);
+}
+
+void Application::note_frame_drawn(std::chrono::steady_clock::time_point step_start) {
+  if (!viewer_) return;
+  drawn_at_ = std::chrono::steady_clock::now();
+  std::optional<ResolutionScale::Seconds> since_previous;
+  if (previous_step_drew_) since_previous = step_start - drawing_step_start_;
+  resolution_.add_frame(drawn_at_ - step_start, since_previous);
+  drawing_step_start_ = step_start;
+  previous_step_drew_ = true;
+}
+
+void Application::draw(double scale) {
   if (!viewer_) return;
   osg::Camera* cam = viewer_->getCamera();
   const osg::Viewport* viewport = cam->getViewport();
+  const int width = static_cast<int>(viewport->width());
+  const int height = static_cast<int>(viewport->height());
+  scaled_view_->set_size(std::max(1, static_cast<int>(std::lround(width * scale))),
+                         std::max(1, static_cast<int>(std::lround(height * scale))), width, height,
+                         background_);
+  drawn_scale_ = scaled_view_->scaled() ? scale : 1.0;
   cam->setProjectionMatrix(lens_.projection());
   const osg::Matrixd view = osg::Matrixd::inverse(camera_.get_net_transform()) * game_to_eye();
   cam->setViewMatrix(view);
@@ -256,9 +298,8 @@ void Application::draw() {
   }
   update_light_uniforms(view);
   apply_text_resolution();
-  layers_.upper2d_cache().prepare(layers_.upper2d().node()->revision + glyph_revision(),
-                                  static_cast<int>(viewport->width()),
-                                  static_cast<int>(viewport->height()));
+  layers_.upper2d_cache().prepare(layers_.upper2d().node()->revision + glyph_revision(), width,
+                                  height);
   viewer_->frame(clock_.get_frame_time());
   layers_.upper2d_cache().finish();
 }
@@ -276,7 +317,7 @@ osg::ref_ptr<osg::Image> Application::screenshot() {
   if (!viewer_) return nullptr;
   graphics_window_->request_capture();
   prepare_frame();
-  draw();
+  draw(resolution_.scale());
   return graphics_window_->take_capture();
 }
 

@@ -33,6 +33,8 @@
 #include "engine/render/layer_cache.h"
 #include "engine/render/lighting_programs.h"
 #include "engine/render/mip_levels.h"
+#include "engine/render/resolution_scale.h"
+#include "engine/render/scaled_view.h"
 #include "engine/scene/layers_2d.h"
 #include "engine/scene/lens.h"
 #include "engine/scene/node_path.h"
@@ -239,6 +241,15 @@ class Application {
   // without a window.
   osg::ref_ptr<osg::Image> screenshot();
 
+  // When frames run late the 3D view is drawn at fewer pixels and scaled up, the 2D layers
+  // staying at the window's resolution (see ResolutionScale); on unless turned off here, or
+  // for the whole process by QUILLORN_FIXED_RESOLUTION=1 (the pixel checks of the tests,
+  // which must not depend on how busy the machine is).
+  void set_adaptive_resolution(bool on);
+  ResolutionScale& resolution_scale() { return resolution_; }
+  // The scale the last frame's 3D view was drawn at, 1 for the window's own resolution.
+  double drawn_scale() const { return drawn_scale_; }
+
  protected:
   // Called every frame after the tasks and before drawing, when the camera has reached its
   // place for the frame: the hook for sight tests made from the camera.
@@ -270,7 +281,10 @@ class Application {
   std::optional<std::pair<int, int>> frame_corner() const;
   // Keeps the frame's corner while the window is not fullscreen, to go back to.
   void note_windowed_corner();
-  void draw();
+  // Draws the frame, its 3D view at `scale` of the window's resolution.
+  void draw(double scale);
+  // A frame drawn by the step that began at `step_start`, measured for the resolution.
+  void note_frame_drawn(std::chrono::steady_clock::time_point step_start);
   void ready_gl_objects();
   void update_light_uniforms(const osg::Matrixd& view);
   // Changes to the glyph textures of the fonts in use: a new glyph rewrites a texture that
@@ -316,6 +330,15 @@ class Application {
   std::function<void(const std::string&)> url_opener_;
   Cursors cursors_{loader_};
   LightingPrograms lighting_programs_;
+  ResolutionScale resolution_{FRAME_INTERVAL};
+  const bool fixed_resolution_;
+  // Null without a window.
+  std::unique_ptr<ScaledView> scaled_view_;
+  double drawn_scale_ = 1.0;
+  // The start of the last step that drew, and whether the step just before drew.
+  std::chrono::steady_clock::time_point drawing_step_start_;
+  bool previous_step_drew_ = false;
+  std::chrono::steady_clock::time_point drawn_at_;
   std::optional<int> exit_status_;
   unsigned long background_revision_ = 0;
   unsigned long drawn_revision_ = 0;

@@ -148,6 +148,7 @@ void Application::open_window(const WindowPlacement& wanted) {
   main_camera->setCullingMode(main_camera->getCullingMode() &
                               ~osg::CullSettings::SMALL_FEATURE_CULLING);
   viewer_->setSceneData(root_.get());
+  scaled_view_ = std::make_unique<ScaledView>(*root_, *render_.node(), *main_camera);
   viewer_->realize();
   // A frame readies only what it draws, so the window shows its first picture sooner; the
   // rest of a scene is readied on request (prepare_scene).
@@ -193,6 +194,12 @@ void Application::fit_to_window() {
   // Pixels, not the desktop's units: a high-DPI display is drawn at its real resolution.
   SDL_GL_GetDrawableSize(window_, &width, &height);
   if (width <= 0 || height <= 0) return;
+  const osg::Viewport* was = viewer_->getCamera()->getViewport();
+  if (!was || was->width() != width || was->height() != height) {
+    // A new size costs what it costs: measured again from the window's own resolution.
+    resolution_.reset();
+    resolution_.set_rows(height);
+  }
   graphics_window_->resized(0, 0, width, height);
   viewer_->getCamera()->setViewport(0, 0, width, height);
   layers_.set_window_size(width, height);

@@ -267,6 +267,8 @@ class Application {
   // The 3D root under `root`, z up, drawn by the scene's program, nearest first.
   static NodePath attach_render(osg::Group& root);
   void open_window(const WindowPlacement& placement);
+  // Keeps the viewer from readying the whole scene at its next frame.
+  void draw_only_what_is_drawn();
   // Lays the viewport, the 2D layers, the lens and the text out for the window's size.
   void fit_to_window();
   // Gives every text in the 2D layers the window's glyph resolution, where a layer changed.

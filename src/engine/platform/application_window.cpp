@@ -150,11 +150,7 @@ void Application::open_window(const WindowPlacement& wanted) {
   viewer_->setSceneData(root_.get());
   scaled_view_ = std::make_unique<ScaledView>(*root_, *render_.node(), *main_camera);
   viewer_->realize();
-  // A frame readies only what it draws, so the window shows its first picture sooner; the
-  // rest of a scene is readied on request (prepare_scene).
-  if (auto* renderer = dynamic_cast<osgViewer::Renderer*>(main_camera->getRenderer())) {
-    renderer->setCompileOnNextDraw(false);
-  }
+  draw_only_what_is_drawn();
   fit_to_window();
 }
 
@@ -185,6 +181,16 @@ void Application::show_splash(const std::string& picture, double scale_x, double
   viewer_->setSceneData(splash.get());
   viewer_->frame(clock_.get_frame_time());
   viewer_->setSceneData(root_.get());
+  draw_only_what_is_drawn();
+}
+
+void Application::draw_only_what_is_drawn() {
+  // A frame readies only what it draws, so the window shows its first picture sooner; the
+  // rest of a scene is readied on request (prepare_scene). The viewer asks for the whole
+  // scene to be readied again whenever its scene is set.
+  if (auto* renderer = dynamic_cast<osgViewer::Renderer*>(viewer_->getCamera()->getRenderer())) {
+    renderer->setCompileOnNextDraw(false);
+  }
 }
 
 void Application::fit_to_window() {

@@ -36,7 +36,9 @@ uniform vec3 point_color[POINT_LIGHTS];
 uniform vec3 point_attenuation[POINT_LIGHTS];
 #endif
 
-// The light falling on a surface of unit normal `n` at `position`, both in eye space.
+// The light falling on a surface of unit normal `n` at `position`, both in eye space. A point
+// light's falloff and the cosine of its angle share one division: a software rasteriser
+// pays for each at every pixel.
 vec3 light_at(vec3 n, vec3 position) {
   vec3 light = ambient;
 #if DIRECTIONAL_LIGHTS > 0
@@ -47,10 +49,11 @@ vec3 light_at(vec3 n, vec3 position) {
 #if POINT_LIGHTS > 0
   for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 to_light = point_position[i] - position;
-    float d = length(to_light);
+    float d2 = dot(to_light, to_light);
+    float d = sqrt(d2);
     vec3 k = point_attenuation[i];
-    float falloff = 1.0 / (k.x + k.y * d + k.z * d * d);
-    light += point_color[i] * falloff * max(dot(n, to_light / max(d, 1e-4)), 0.0);
+    light += point_color[i] *
+             (max(dot(n, to_light), 0.0) / (max(d, 1e-4) * (k.x + k.y * d + k.z * d2)));
   }
 #endif
   return light;
@@ -85,7 +88,12 @@ void main() {
   vertex_color = gl_Color;
 #ifdef LIT_PER_PIXEL
   eye_position = (gl_ModelViewMatrix * gl_Vertex).xyz;
+#ifdef SMOOTH_NORMALS
   eye_normal = gl_NormalMatrix * gl_Normal;
+#else
+  // The same for the whole face: made a unit vector once, not at every pixel.
+  eye_normal = normalize(gl_NormalMatrix * gl_Normal);
+#endif
 #endif
 #ifdef LIT_PER_VERTEX
   vertex_light = light_at(normalize(gl_NormalMatrix * gl_Normal), vec3(0.0));
@@ -104,7 +112,11 @@ void main() {
   color *= texture2D(base_texture, uv);
 #endif
 #ifdef LIT_PER_PIXEL
+#ifdef SMOOTH_NORMALS
   color.rgb *= light_at(normalize(eye_normal), eye_position);
+#else
+  color.rgb *= light_at(eye_normal, eye_position);
+#endif
 #endif
 #ifdef LIT_PER_VERTEX
   color.rgb *= vertex_light;

@@ -72,8 +72,11 @@ sanitize: deps-test
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -L 'unit|scene'
 	# LeakSanitizer's own exit-time scan can crash (SIGSEGV in its tracer) while the software
 	# renderer's threads wind down, after the test has passed: such a test is run again, up
-	# to twice (on two busy cores it was seen to crash twice in a row).
-	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -L window --repeat until-pass:3
+	# to twice (on two busy cores it was seen to crash twice in a row), and once the tier is
+	# over, the tests still failing up to three times more (one crashed three times in a row
+	# on 15 CPUs, and passed every time when run again later).
+	cd $(SANITIZE_DIR) && ($(SANITIZE_ENV) $(XVFB) ctest --output-on-failure -L window --repeat until-pass:3 || \
+	  $(SANITIZE_ENV) $(XVFB) ctest --output-on-failure --rerun-failed --repeat until-pass:3)
 
 # The packager's build, then the pure-logic tier on it.
 release: deps-test

@@ -25,16 +25,16 @@ class BlitToWindow : public osg::Drawable {
         from_h(other.from_h),
         to_w(other.to_w),
         to_h(other.to_h) {}
-  META_Object(engine, BlitToWindow)
+  META_Object(engine, BlitToWindow);
 
-      void drawImplementation(osg::RenderInfo& info) const override {
+  void drawImplementation(osg::RenderInfo& info) const override {
     osg::State& state = *info.getState();
     const osg::GLExtensions* gl = state.get<osg::GLExtensions>();
     if (!gl->glBlitFramebuffer) return;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &target);
     const GLuint window = state.getGraphicsContext()->getDefaultFboId();
-    // The scissor the camera's clear left on would clip the blit to the smaller picture.
+    // A scissor test left on would clip the blit to the smaller picture.
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     if (scissor) glDisable(GL_SCISSOR_TEST);
     gl->glBindFramebuffer(GL_READ_FRAMEBUFFER_EXT, static_cast<GLuint>(target));

@@ -52,9 +52,7 @@ void ResolutionScale::set_rows(int rows) {
 }
 
 void ResolutionScale::reset() {
-  scale_ = 1.0;
-  work_.clear();
-  late_by_.clear();
+  change_to(1.0);
   patience_ = WINDOW;
   last_was_up_ = false;
 }
@@ -62,47 +60,45 @@ void ResolutionScale::reset() {
 void ResolutionScale::change_to(double scale) {
   scale_ = scale;
   work_.clear();
-  late_by_.clear();
+  spans_.clear();
+  frames_ = 0;
 }
 
 void ResolutionScale::add_frame(Seconds work, std::optional<Seconds> since_previous) {
   if (!enabled_) return;
+  ++frames_;
   work_.push_back(work);
-  late_by_.push_back(since_previous.value_or(work));
-  // The last window of frames decides a step down.
-  if (late_by_.size() > WINDOW) late_by_.erase(late_by_.begin());
-  if (late_by_.size() == WINDOW) {
-    // Late more than once in the window, more than a tenth of the frames a player sees: a
-    // step down to where the work would fit.
-    const Seconds span = nth(late_by_, WINDOW * 3 / 4);
-    if (span > interval_ * LATE && scale_ > lowest_) {
-      const Seconds busy =
-          nth(std::vector<Seconds>(work_.end() - WINDOW, work_.end()), WINDOW * 3 / 4);
-      const double fitting = scale_ * std::sqrt(interval_ * AIM / std::max(busy, interval_ * AIM));
-      const double lower = std::clamp(step_down_to(fitting), lowest_, scale_ - STEP);
-      // A step up taken back at once: the next one waits longer.
-      if (last_was_up_ && work_.size() < 2 * WINDOW) {
-        patience_ = std::min(patience_ * 2, MOST_PATIENCE * WINDOW);
-      }
-      last_was_up_ = false;
-      change_to(lower);
-      return;
-    }
+  spans_.push_back(since_previous.value_or(work));
+  if (work_.size() > WINDOW) {
+    work_.erase(work_.begin());
+    spans_.erase(spans_.begin());
   }
-  // Every frame of the last window, its work grown with the pixels, within the aim: as far up
-  // as that allows.
-  if (scale_ < 1.0 && work_.size() >= patience_) {
-    const Seconds most = *std::max_element(work_.end() - WINDOW, work_.end());
+  if (work_.size() < WINDOW) return;
+  // Late more than once in the window, more than a tenth of the frames a player sees: a step
+  // down to where the work would fit.
+  if (nth(spans_, WINDOW * 3 / 4) > interval_ * LATE && scale_ > lowest_) {
+    const Seconds busy = nth(work_, WINDOW * 3 / 4);
+    const double fitting = scale_ * std::sqrt(interval_ * AIM / std::max(busy, interval_ * AIM));
+    const double lower = std::clamp(step_down_to(fitting), lowest_, scale_ - STEP);
+    // A step up taken back at once: the next one waits longer.
+    if (last_was_up_ && frames_ < 2 * WINDOW) {
+      patience_ = std::min(patience_ * 2, MOST_PATIENCE * WINDOW);
+    }
+    last_was_up_ = false;
+    change_to(lower);
+    return;
+  }
+  // Every frame of the window, its work grown with the pixels, within the aim: as far up as
+  // that allows.
+  if (scale_ < 1.0 && frames_ >= patience_) {
+    const Seconds most = *std::max_element(work_.begin(), work_.end());
     const double fitting = scale_ * std::sqrt(interval_ * AIM / std::max(most, Seconds(1e-6)));
     const double higher = std::min(step_down_to(fitting), 1.0);
     if (higher > scale_ + 1e-6) {
       last_was_up_ = true;
       change_to(higher);
-      return;
     }
   }
-  // Only the last window is looked at; the count since the scale was chosen is kept.
-  if (work_.size() > MOST_PATIENCE * WINDOW) work_.erase(work_.begin());
 }
 
 }  // namespace engine

@@ -52,9 +52,12 @@ class ResolutionScale {
   bool enabled_ = true;
   double lowest_ = 0.5;
   double scale_ = 1.0;
-  // Frames measured at the scale in force, since it was chosen.
+  // The last window of frames at the scale in force: their work, and the time from the start
+  // of the frame before to theirs.
   std::vector<Seconds> work_;
-  std::vector<Seconds> late_by_;
+  std::vector<Seconds> spans_;
+  // Frames measured since the scale in force was chosen.
+  std::size_t frames_ = 0;
   // After a step up that had to be taken back, the next waits this many frames more.
   std::size_t patience_ = WINDOW;
   bool last_was_up_ = false;

@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
           // The title's picture is in the window once the game is built.
           app = std::make_unique<quillorn::Main>();
         },
-        [&] { app->step_frame(); }, [&] { app->step_frame(); });
+        [&] {
+          app->step_frame();
+          return app->warming_up();
+        },
+        [&] { app->step_frame(); });
   });
 }

@@ -26,21 +26,31 @@ namespace bench_support {
 inline constexpr const char* STARTUP_CHILD_FLAG = "--startup-child";
 
 // The child's side: `first_picture` builds the program and puts its first picture in the
-// window, `first_frame` draws its first whole frame (the same step for a program that draws
-// the whole frame at once), then `next_frame` is called for a second.
+// window; `readying_frame` draws one frame and tells whether the program is still readying
+// its first whole frame (never called for a program that draws the whole frame at once), each
+// call timed; then `next_frame` is called for a second.
 inline int run_startup_child(int report_fd, const std::function<void()>& first_picture,
-                             const std::function<void()>& first_frame,
+                             const std::function<bool()>& readying_frame,
                              const std::function<void()>& next_frame) {
   first_picture();
   const char picture = 'p';
   if (write(report_fd, &picture, 1) != 1) return 1;
-  first_frame();
+  double longest_ms = 0;
+  for (bool readying = static_cast<bool>(readying_frame); readying;) {
+    const auto start = std::chrono::steady_clock::now();
+    readying = readying_frame();
+    longest_ms =
+        std::max(longest_ms,
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
   const char frame = 'f';
   if (write(report_fd, &frame, 1) != 1) return 1;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (std::chrono::steady_clock::now() < until) next_frame();
   const long peak_kb = peak_resident_kb();
-  return write(report_fd, &peak_kb, sizeof peak_kb) == sizeof peak_kb ? 0 : 1;
+  if (write(report_fd, &peak_kb, sizeof peak_kb) != sizeof peak_kb) return 1;
+  return write(report_fd, &longest_ms, sizeof longest_ms) == sizeof longest_ms ? 0 : 1;
 }
 
 // The environment a child starts with: ours, with Mesa's shader cache in `cache_dir` when
@@ -61,6 +71,7 @@ struct ChildStart {
   double picture_ms = 0;
   double frame_ms = 0;
   long peak_kb = 0;
+  double longest_readying_ms = 0;  // the longest frame between the two
 };
 inline bool start_child(const std::string& self, const std::string& cache_dir, ChildStart& out) {
   int fds[2];
@@ -90,6 +101,10 @@ inline bool start_child(const std::string& self, const std::string& cache_dir, C
   reported = reported && read(fds[0], &byte, 1) == 1;
   out.frame_ms = since_start();
   if (read(fds[0], &out.peak_kb, sizeof out.peak_kb) != sizeof out.peak_kb) out.peak_kb = 0;
+  if (read(fds[0], &out.longest_readying_ms, sizeof out.longest_readying_ms) !=
+      sizeof out.longest_readying_ms) {
+    out.longest_readying_ms = 0;
+  }
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -97,7 +112,8 @@ inline bool start_child(const std::string& self, const std::string& cache_dir, C
 }
 
 // The parent's side, one child per iteration, timed to its first whole frame; `peak_MB` is
-// the largest child's peak, `picture_*` the times to its first picture. With the argument
+// the largest child's peak, `picture_*` the times to its first picture, `readying_frame_*`
+// each child's longest frame in between. With the argument
 // `cold` set each child meets an empty shader cache; otherwise the cache is warmed by one
 // untimed start.
 inline void time_startups(benchmark::State& state) {
@@ -113,6 +129,7 @@ inline void time_startups(benchmark::State& state) {
   long peak_kb = 0;
   std::vector<double> startup_ms;
   std::vector<double> picture_ms;
+  std::vector<double> readying_ms;
   for (auto _ : state) {
     std::string cache_dir;
     if (cold) {
@@ -133,12 +150,16 @@ inline void time_startups(benchmark::State& state) {
     state.SetIterationTime(child.frame_ms / 1000.0);
     startup_ms.push_back(child.frame_ms);
     picture_ms.push_back(child.picture_ms);
+    readying_ms.push_back(child.longest_readying_ms);
   }
   state.counters["median_ms"] = percentile(startup_ms, 0.5);
   state.counters["min_ms"] = percentile(startup_ms, 0.0);
   state.counters["max_ms"] = percentile(startup_ms, 1.0);
   state.counters["picture_median_ms"] = percentile(picture_ms, 0.5);
   state.counters["picture_max_ms"] = percentile(picture_ms, 1.0);
+  // The longest frame the window showed while the rest was readied: the player can act then.
+  state.counters["readying_frame_median_ms"] = percentile(readying_ms, 0.5);
+  state.counters["readying_frame_max_ms"] = percentile(readying_ms, 1.0);
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
 }
 

@@ -114,6 +114,12 @@ def main():
             f"{game['median_ms']:.0f} ms ({game['min_ms']:.0f}-{game['max_ms']:.0f})",
             f"{floor['median_ms']:.0f} ms ({floor['min_ms']:.0f}-{floor['max_ms']:.0f})",
             f"{ratio:.2f} x", "at most 1.25 x", ratio <= 1.25)
+        # Between the two the window shows the picture while the rest is readied behind it,
+        # handling input: its longest frame is the longest the player waits on a press.
+        longest = game["readying_frame_median_ms"]
+        row(f"the title's longest frame while it is readied, {cache} (median of 10)",
+            f"{longest:.1f} ms (at most {game['readying_frame_max_ms']:.1f})",
+            "none (its first picture is its whole frame)", "-", "under 16.7 ms", longest < 16.7)
 
     startup_warm = startup("game_startup", 0)
     floor_startup = startup("floor_startup", 0)

@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
           floor = std::make_unique<Floor>();
           floor->draw();
         },
-        [] {},  // its first picture is its whole frame
+        nullptr,  // its first picture is its whole frame
         [&] {
           if (floor->handle_events()) floor->draw();
         });

@@ -125,77 +125,110 @@ TEST_F(WindowFlow, OneWholeGameWithRealKeysAndClicks) {
   EXPECT_EQ(read_config_file("config.json").records.at("0_0_0"), stored.records.at("0_0_0"));
 }
 
-// A player who presses a key or clicks while the window is still black: the press reaches
-// the title, which it leads on from, as it would a moment later.
+// A player who presses a key or clicks while the window is still black, or while the title's
+// picture waits for the rest: the press reaches the title, which it leads on from, as it
+// would a moment later.
 TEST(WindowStart, APressMadeWhileStartingIsNotLost) {
-  for (const bool click : {false, true}) {
-    SCOPED_TRACE(click ? "a click" : "Enter");
-    const TempDir dir;
-    const WorkingDirectory cwd(dir.path());
-    Main app;
-    if (click) {
-      push_click(400, 300);
-    } else {
-      push_key(SDLK_RETURN);
+  for (const bool readying : {false, true}) {
+    for (const bool click : {false, true}) {
+      SCOPED_TRACE(std::string(click ? "a click" : "Enter") +
+                   (readying ? " behind the picture" : " before the first frame"));
+      const TempDir dir;
+      const WorkingDirectory cwd(dir.path());
+      Main app;
+      if (readying) {
+        app.step_frame();
+        ASSERT_TRUE(app.warming_up());
+      }
+      if (click) {
+        push_click(400, 300);
+      } else {
+        push_key(SDLK_RETURN);
+      }
+      app.step_frame();
+      // The first frame shows the title before the press is handed out.
+      if (!readying) {
+        EXPECT_EQ(MainProbe::current_scene(app), GameScene::TITLE);
+      }
+      ASSERT_NO_FATAL_FAILURE(testing_support::frames_until(app, GameScene::MENU));
     }
-    app.step_frame();
-    EXPECT_EQ(MainProbe::current_scene(app), GameScene::TITLE);
-    ASSERT_NO_FATAL_FAILURE(testing_support::frames_until(app, GameScene::MENU));
   }
 }
 
-// Before the first frame, which on a fresh install waits on the renderer compiling, the window
-// already shows the title's picture where the title has it, on the title's sky.
-TEST(WindowStart, TheTitlesPictureShowsAtOnce) {
+// Before the first frame the window already shows the title's picture where the title has it,
+// on the title's sky, and it stays up, frame after frame, while the rest of the title is
+// readied behind it (on a fresh install the renderer compiles for a good half second); then
+// the whole title replaces it.
+TEST(WindowStart, TheTitlesPictureShowsAtOnceAndStaysUntilTheTitleIsReady) {
   const TempDir dir;
   const WorkingDirectory cwd(dir.path());
   Main app;
   ASSERT_EQ(app.frames_drawn(), 0u);
-  const testing_support::ShownPixels shown =
-      testing_support::pixels_shown(SDL_GL_GetCurrentWindow());
-  const int width = shown.width;
-  const int height = shown.height;
-  ASSERT_GT(shown.rgb.size(), 0u) << "the screen could not be read";
   const osg::Vec4 sky = app.get_background_color();
-  const auto is_sky = [&](int x, int y) {
-    const unsigned char* p = shown.at(x, y);
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(p[c] - sky[c] * 255.0f) > 2.0f) return false;
-    }
-    return true;
+  struct Seen {
+    int outside = 0;  // pixels around the picture that are not sky
+    int inside = 0;
+    int inside_sky = 0;
   };
-  // Where the picture's measures put it, in pixels from the bottom left (aspect2d is two
-  // units high).
-  const double unit = height / 2.0;
-  const PicturePlace& title = TITLE_PICTURE;
-  const int left = static_cast<int>(width / 2.0 + (title.x - title.scale_x) * unit);
-  const int right = static_cast<int>(width / 2.0 + (title.x + title.scale_x) * unit);
-  const int bottom = static_cast<int>(unit + (title.z - title.scale_z) * unit);
-  const int top = static_cast<int>(unit + (title.z + title.scale_z) * unit);
-  // The name on its strip of maze fills the picture's middle half; above and below it the
-  // picture stays clear, for the lines the title writes there.
-  const int strip_bottom = bottom + (top - bottom) / 4;
-  const int strip_top = top - (top - bottom) / 4;
-  int outside = 0;
-  int inside = 0;
-  int inside_sky = 0;
-  for (int y = 0; y < height; y += 2) {
-    for (int x = 0; x < width; x += 2) {
-      const bool in = x > left + 1 && x < right - 1 && y > bottom + 1 && y < top - 1;
-      const bool near_edge = x >= left - 1 && x <= right + 1 && y >= bottom - 1 && y <= top + 1;
-      if (in) {
-        if (y < strip_bottom || y > strip_top) continue;
-        ++inside;
-        inside_sky += is_sky(x, y);
-      } else if (!near_edge && !is_sky(x, y)) {
-        ++outside;
+  const auto look = [&]() -> Seen {
+    const testing_support::ShownPixels shown =
+        testing_support::pixels_shown(SDL_GL_GetCurrentWindow());
+    const int width = shown.width;
+    const int height = shown.height;
+    EXPECT_GT(shown.rgb.size(), 0u) << "the screen could not be read";
+    const auto is_sky = [&](int x, int y) {
+      const unsigned char* p = shown.at(x, y);
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(p[c] - sky[c] * 255.0f) > 2.0f) return false;
+      }
+      return true;
+    };
+    // Where the picture's measures put it, in pixels from the bottom left (aspect2d is two
+    // units high).
+    const double unit = height / 2.0;
+    const PicturePlace& title = TITLE_PICTURE;
+    const int left = static_cast<int>(width / 2.0 + (title.x - title.scale_x) * unit);
+    const int right = static_cast<int>(width / 2.0 + (title.x + title.scale_x) * unit);
+    const int bottom = static_cast<int>(unit + (title.z - title.scale_z) * unit);
+    const int top = static_cast<int>(unit + (title.z + title.scale_z) * unit);
+    // The name on its strip of maze fills the picture's middle half; above and below it the
+    // picture stays clear, for the lines the title writes there.
+    const int strip_bottom = bottom + (top - bottom) / 4;
+    const int strip_top = top - (top - bottom) / 4;
+    Seen seen;
+    for (int y = 0; y < height; y += 2) {
+      for (int x = 0; x < width; x += 2) {
+        const bool in = x > left + 1 && x < right - 1 && y > bottom + 1 && y < top - 1;
+        const bool near_edge = x >= left - 1 && x <= right + 1 && y >= bottom - 1 && y <= top + 1;
+        if (in) {
+          if (y < strip_bottom || y > strip_top) continue;
+          ++seen.inside;
+          seen.inside_sky += is_sky(x, y);
+        } else if (!near_edge && !is_sky(x, y)) {
+          ++seen.outside;
+        }
       }
     }
-  }
-  EXPECT_EQ(outside, 0) << "nothing but the sky around the picture";
-  EXPECT_LT(inside_sky, inside / 2) << "the picture where the title shows it";
+    return seen;
+  };
+  const auto expect_picture_alone = [&](const std::string& when) {
+    const Seen seen = look();
+    EXPECT_EQ(seen.outside, 0) << when << ": nothing but the sky around the picture";
+    EXPECT_LT(seen.inside_sky, seen.inside / 2) << when << ": the picture where the title has it";
+  };
+  expect_picture_alone("at once");
+  // The first frame readies one state of the title's: more are left.
   app.step_frame();
   EXPECT_EQ(app.frames_drawn(), 1u);
+  ASSERT_TRUE(app.warming_up());
+  for (int frame = 1; app.warming_up(); ++frame) {
+    expect_picture_alone("after frame " + std::to_string(frame));
+    ASSERT_LT(frame, 1000) << "the title was never readied";
+    app.step_frame();
+  }
+  app.step_frame();
+  // The whole title: its walls and floor all round.
+  EXPECT_GT(look().outside, 10'000);
 }
 
 }  // namespace

@@ -125,7 +125,10 @@ TEST_F(AdaptiveResolution, QuickFramesBringTheWindowsResolutionBackExactly) {
 
 TEST_F(AdaptiveResolution, AStillPictureIsDrawnAgainAtTheWindowsResolution) {
   app = std::make_unique<Main>();
-  app->step_frame();
+  // The title drawn whole: behind its picture the frames are drawn at full size.
+  do {
+    app->step_frame();
+  } while (app->warming_up());
   frames(LATE);
   ASSERT_LT(app->resolution_scale().scale(), 1.0);
   app->request_redraw();

@@ -122,7 +122,9 @@ int Application::run() {
   auto started = std::chrono::steady_clock::now();
   while (!exit_status_) {
     step_frame();
-    started = wait_for_frame(started + FRAME_INTERVAL);
+    // Frames behind the splash show nothing new: the next one starts at once.
+    started =
+        warming_up() ? std::chrono::steady_clock::now() : wait_for_frame(started + FRAME_INTERVAL);
   }
   return *exit_status_;
 }
@@ -180,14 +182,23 @@ void Application::step_frame() {
   if (!first) task_mgr_.step();
   if (exit_status_) return;
   const unsigned long revision = picture_revision();
-  if (redraw_requested_ || revision != drawn_revision_) {
+  if (redraw_requested_ || revision != drawn_revision_ || warm_up_.active()) {
     redraw_requested_ = false;
     drawn_revision_ = revision;
     ++frames_drawn_;
     prepare_frame();
-    if (prepare_requested_) ready_gl_objects();
-    draw(resolution_.scale());
-    note_frame_drawn(step_start);
+    if (warm_up_.active()) {
+      // Frames behind the splash are slow on purpose: they neither count for the resolution
+      // nor ready the whole scene at once.
+      const auto drawing = std::chrono::steady_clock::now();
+      draw(1.0);
+      warm_up_.frame_drawn(std::chrono::steady_clock::now() - drawing);
+      if (!warm_up_.active()) end_warm_up();
+    } else {
+      if (prepare_requested_) ready_gl_objects();
+      draw(resolution_.scale());
+      note_frame_drawn(step_start);
+    }
   } else {
     previous_step_drew_ = false;
     if (drawn_scale_ < 1.0 && std::chrono::steady_clock::now() - drawn_at_ >= STILL_PICTURE) {
@@ -298,8 +309,9 @@ void Application::draw(double scale) {
   }
   update_light_uniforms(view);
   apply_text_resolution();
-  layers_.upper2d_cache().prepare(layers_.upper2d().node()->revision + glyph_revision(), width,
-                                  height);
+  // Behind the splash the layer is drawn in parts: no picture of it is taken until it is whole.
+  layers_.upper2d_cache().prepare(
+      layers_.upper2d().node()->revision + glyph_revision() + warm_up_.frames(), width, height);
   viewer_->frame(clock_.get_frame_time());
   layers_.upper2d_cache().finish();
 }
@@ -315,6 +327,8 @@ void Application::update_light_uniforms(const osg::Matrixd& view) {
 
 osg::ref_ptr<osg::Image> Application::screenshot() {
   if (!viewer_) return nullptr;
+  // A picture of the whole scene, not of the splash.
+  end_warm_up();
   graphics_window_->request_capture();
   prepare_frame();
   draw(resolution_.scale());

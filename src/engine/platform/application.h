@@ -35,6 +35,7 @@
 #include "engine/render/mip_levels.h"
 #include "engine/render/resolution_scale.h"
 #include "engine/render/scaled_view.h"
+#include "engine/render/warm_up.h"
 #include "engine/scene/layers_2d.h"
 #include "engine/scene/lens.h"
 #include "engine/scene/node_path.h"
@@ -128,10 +129,13 @@ class Application {
   // screen is not drawn again: a software renderer pays for every frame.
   void step_frame();
   // Shows `picture` at once on the background colour, where an Image of these measures on
-  // aspect2d would stand, until the first frame replaces it: the first frame of a fresh
-  // install waits on the renderer compiling its programs, and a window would stay black
-  // meanwhile. No frame is counted; without a window it does nothing.
+  // aspect2d would stand, and keeps it up while the frames that follow ready the scene's
+  // programs a few at a time behind it (see WarmUp): on a fresh install the renderer compiles
+  // for a good half second, and a window would otherwise stay black, then freeze, meanwhile.
+  // Input is handled all along. No frame is counted; without a window it does nothing.
   void show_splash(const std::string& picture, double scale_x, double scale_z, double x, double z);
+  // Whether the frames are still readying the scene behind the splash.
+  bool warming_up() const { return warm_up_.active(); }
   // Makes the next step_frame draw even if nothing changed (benchmarks timing a frame).
   void request_redraw() { redraw_requested_ = true; }
   // Before the next frame is drawn, everything shown in the scene, in sight or not, hands
@@ -269,6 +273,8 @@ class Application {
   void open_window(const WindowPlacement& placement);
   // Keeps the viewer from readying the whole scene at its next frame.
   void draw_only_what_is_drawn();
+  // The scene drawn whole from the next frame on, the splash gone.
+  void end_warm_up();
   // Lays the viewport, the 2D layers, the lens and the text out for the window's size.
   void fit_to_window();
   // Gives every text in the 2D layers the window's glyph resolution, where a layer changed.
@@ -336,6 +342,9 @@ class Application {
   const bool fixed_resolution_;
   // Null without a window.
   std::unique_ptr<ScaledView> scaled_view_;
+  WarmUp warm_up_{FRAME_INTERVAL};
+  // The root with the splash over it while the warm-up lasts.
+  osg::ref_ptr<osg::Group> warming_root_;
   double drawn_scale_ = 1.0;
   // The start of the last step that drew, and whether the step just before drew.
   std::chrono::steady_clock::time_point drawing_step_start_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <osg/Geometry>
 #include <osgViewer/Renderer>
 #include <stdexcept>
@@ -150,6 +151,11 @@ void Application::open_window(const WindowPlacement& wanted) {
   viewer_->setSceneData(root_.get());
   scaled_view_ = std::make_unique<ScaledView>(*root_, *render_.node(), *main_camera);
   viewer_->realize();
+  if (auto* renderer = dynamic_cast<osgViewer::Renderer*>(main_camera->getRenderer())) {
+    for (unsigned i = 0; i < 2; ++i) {
+      if (osgUtil::SceneView* view = renderer->getSceneView(i)) warm_up_.install(*view);
+    }
+  }
   draw_only_what_is_drawn();
   fit_to_window();
 }
@@ -180,8 +186,26 @@ void Application::show_splash(const std::string& picture, double scale_x, double
   viewer_->getCamera()->setClearColor(background_);
   viewer_->setSceneData(splash.get());
   viewer_->frame(clock_.get_frame_time());
+  // From now on the picture covers the scene drawn beneath it, bit by bit, until all of it
+  // has been drawn once: the same programs, so nothing more to compile.
+  splash->setRenderOrder(osg::Camera::POST_RENDER, std::numeric_limits<int>::max());
+  splash->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  splash->setClearColor(background_);
+  warming_root_ = new osg::Group;
+  warming_root_->addChild(root_.get());
+  warming_root_->addChild(splash.get());
+  viewer_->setSceneData(warming_root_.get());
+  draw_only_what_is_drawn();
+  warm_up_.begin(*splash);
+}
+
+void Application::end_warm_up() {
+  warm_up_.end();
+  if (!warming_root_) return;
+  warming_root_ = nullptr;
   viewer_->setSceneData(root_.get());
   draw_only_what_is_drawn();
+  redraw_requested_ = true;
 }
 
 void Application::draw_only_what_is_drawn() {

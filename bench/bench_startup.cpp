@@ -27,8 +27,10 @@ int main(int argc, char** argv) {
           app = std::make_unique<quillorn::Main>();
         },
         [&] {
+          // The frame after the warm-up is the first whole one.
+          const bool warming = app->warming_up();
           app->step_frame();
-          return app->warming_up();
+          return warming;
         },
         [&] { app->step_frame(); });
   });

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <osg/Geometry>
+#include <osg/Scissor>
 #include <osgViewer/Renderer>
 #include <stdexcept>
 #include <string>
@@ -191,8 +192,14 @@ void Application::show_splash(const std::string& picture, double scale_x, double
   splash->setRenderOrder(osg::Camera::POST_RENDER, std::numeric_limits<int>::max());
   splash->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   splash->setClearColor(background_);
+  // The scene beneath is drawn into one pixel, under the picture: a frame then costs its
+  // compiling alone. Where a drawable lands has no part in what the renderer compiles.
+  osg::ref_ptr<osg::Group> beneath = new osg::Group;
+  beneath->getOrCreateStateSet()->setAttributeAndModes(
+      new osg::Scissor(0, 0, 1, 1), osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
+  beneath->addChild(root_.get());
   warming_root_ = new osg::Group;
-  warming_root_->addChild(root_.get());
+  warming_root_->addChild(beneath.get());
   warming_root_->addChild(splash.get());
   viewer_->setSceneData(warming_root_.get());
   draw_only_what_is_drawn();

@@ -85,6 +85,21 @@ TEST(WarmUp, OneDearStateKeepsTheRestOneAFrame) {
   EXPECT_FALSE(warm_up.active());
 }
 
+TEST(WarmUp, ASceneThatKeepsMakingNewStatesIsShownAllTheSame) {
+  // A state set made anew each frame (two a frame, one admitted): never a frame with nothing
+  // turned away.
+  std::vector<std::string> made(2 * WarmUp::MOST_FRAMES);
+  WarmUp warm_up(INTERVAL);
+  warm_up.begin(*cover);
+  for (unsigned long frame = 0; frame < WarmUp::MOST_FRAMES; ++frame) {
+    ASSERT_TRUE(warm_up.active()) << frame;
+    EXPECT_TRUE(warm_up.admit({&made[2 * frame]}));
+    EXPECT_FALSE(warm_up.admit({&made[2 * frame + 1]}));
+    warm_up.frame_drawn(milliseconds(20));
+  }
+  EXPECT_FALSE(warm_up.active());
+}
+
 TEST(WarmUp, EndedOrNeverBegunItAdmitsEverything) {
   const States states(3);
   WarmUp warm_up(INTERVAL);

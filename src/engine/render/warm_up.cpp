@@ -85,7 +85,7 @@ bool WarmUp::admit(const StateKey& key) {
 void WarmUp::frame_drawn(Duration took) {
   if (!active_) return;
   ++frames_;
-  if (!turned_away_) {
+  if (!turned_away_ || frames_ >= MOST_FRAMES) {
     end();
     return;
   }

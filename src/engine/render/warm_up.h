@@ -24,10 +24,13 @@ namespace engine {
 // interval holds at the dearest cost per state measured so far (one to begin with); a
 // drawable of a state drawn in an earlier frame waits, hidden like the rest, for the end. The
 // warm-up ends after the first frame that had to turn no drawable away: every state of what
-// is in sight has then been drawn once.
+// is in sight has then been drawn once. A scene that keeps making states anew still ends it,
+// after MOST_FRAMES.
 class WarmUp {
  public:
   using StateKey = std::vector<const void*>;
+  // The title needs about fifteen.
+  static constexpr unsigned long MOST_FRAMES = 240;
 
   explicit WarmUp(std::chrono::microseconds frame_interval) : interval_(frame_interval) {}
 

@@ -13,7 +13,6 @@ namespace {
 
 using std::chrono::milliseconds;
 constexpr std::chrono::microseconds INTERVAL{16'667};
-const osg::ref_ptr<osg::Camera> cover = new osg::Camera;
 
 // A state of its own for each name: the address of a string stands for a state set.
 struct States {
@@ -39,7 +38,7 @@ std::vector<int> frame(WarmUp& warm_up, const States& states, const std::vector<
 TEST(WarmUp, DearStatesAreDrawnOneAFrameAndTheSceneWholeOnceNoneIsLeft) {
   const States states(4);
   WarmUp warm_up(INTERVAL);
-  warm_up.begin(*cover);
+  warm_up.begin();
   // Two drawables share state 0: both are drawn with it, for the price of one.
   const std::vector<int> scene{0, 0, 1, 2, 3};
   EXPECT_EQ(frame(warm_up, states, scene, milliseconds(40)), (std::vector<int>{0, 0}));
@@ -61,7 +60,7 @@ TEST(WarmUp, CheapStatesAreDrawnManyAFrame) {
   std::vector<int> scene;
   for (int i = 0; i < 20; ++i) scene.push_back(i);
   WarmUp warm_up(INTERVAL);
-  warm_up.begin(*cover);
+  warm_up.begin();
   EXPECT_EQ(frame(warm_up, states, scene, milliseconds(1)).size(), 1u);
   EXPECT_EQ(frame(warm_up, states, scene, milliseconds(1)).size(), 8u);
   EXPECT_EQ(frame(warm_up, states, scene, milliseconds(1)).size(), 8u);
@@ -75,7 +74,7 @@ TEST(WarmUp, OneDearStateKeepsTheRestOneAFrame) {
   const States states(8);
   const std::vector<int> scene{0, 1, 2, 3, 4, 5, 6, 7};
   WarmUp warm_up(INTERVAL);
-  warm_up.begin(*cover);
+  warm_up.begin();
   EXPECT_EQ(frame(warm_up, states, scene, milliseconds(2)).size(), 1u);
   EXPECT_EQ(frame(warm_up, states, scene, milliseconds(30)).size(), 4u);
   for (int left = 3; left > 0; --left) {
@@ -90,7 +89,7 @@ TEST(WarmUp, ASceneThatKeepsMakingNewStatesIsShownAllTheSame) {
   // turned away.
   std::vector<std::string> made(2 * WarmUp::MOST_FRAMES);
   WarmUp warm_up(INTERVAL);
-  warm_up.begin(*cover);
+  warm_up.begin();
   for (unsigned long frame = 0; frame < WarmUp::MOST_FRAMES; ++frame) {
     ASSERT_TRUE(warm_up.active()) << frame;
     EXPECT_TRUE(warm_up.admit({&made[2 * frame]}));
@@ -105,7 +104,7 @@ TEST(WarmUp, EndedOrNeverBegunItAdmitsEverything) {
   WarmUp warm_up(INTERVAL);
   EXPECT_FALSE(warm_up.active());
   EXPECT_EQ(frame(warm_up, states, {0, 1, 2}, milliseconds(40)).size(), 3u);
-  warm_up.begin(*cover);
+  warm_up.begin();
   EXPECT_EQ(frame(warm_up, states, {0, 1, 2}, milliseconds(40)).size(), 1u);
   warm_up.end();
   EXPECT_EQ(frame(warm_up, states, {0, 1, 2}, milliseconds(40)).size(), 3u);

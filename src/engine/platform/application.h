@@ -343,7 +343,7 @@ class Application {
   // Null without a window.
   std::unique_ptr<ScaledView> scaled_view_;
   WarmUp warm_up_{FRAME_INTERVAL};
-  // The root with the splash over it while the warm-up lasts.
+  // The root drawn unseen into one pixel while the warm-up lasts.
   osg::ref_ptr<osg::Group> warming_root_;
   double drawn_scale_ = 1.0;
   // The start of the last step that drew, and whether the step just before drew.

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <osg/Geometry>
 #include <osg/Scissor>
 #include <osgViewer/Renderer>
@@ -187,29 +186,24 @@ void Application::show_splash(const std::string& picture, double scale_x, double
   viewer_->getCamera()->setClearColor(background_);
   viewer_->setSceneData(splash.get());
   viewer_->frame(clock_.get_frame_time());
-  // From now on the picture covers the scene drawn beneath it, bit by bit, until all of it
-  // has been drawn once: the same programs, so nothing more to compile.
-  splash->setRenderOrder(osg::Camera::POST_RENDER, std::numeric_limits<int>::max());
-  splash->setClearMask(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  splash->setClearColor(background_);
-  // The scene beneath is drawn into one pixel, under the picture: a frame then costs its
-  // compiling alone. Where a drawable lands has no part in what the renderer compiles.
-  osg::ref_ptr<osg::Group> beneath = new osg::Group;
-  beneath->getOrCreateStateSet()->setAttributeAndModes(
-      new osg::Scissor(0, 0, 1, 1), osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
-  beneath->addChild(root_.get());
+  // The picture stays on the window while the frames that follow draw the scene unseen
+  // (not shown, and into one pixel: what the renderer compiles does not depend on where a
+  // drawable lands), a few states a frame, until all of it has been drawn once.
   warming_root_ = new osg::Group;
-  warming_root_->addChild(beneath.get());
-  warming_root_->addChild(splash.get());
+  warming_root_->getOrCreateStateSet()->setAttributeAndModes(
+      new osg::Scissor(0, 0, 1, 1), osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE);
+  warming_root_->addChild(root_.get());
   viewer_->setSceneData(warming_root_.get());
   draw_only_what_is_drawn();
-  warm_up_.begin(*splash);
+  graphics_window_->set_presenting(false);
+  warm_up_.begin();
 }
 
 void Application::end_warm_up() {
   warm_up_.end();
   if (!warming_root_) return;
   warming_root_ = nullptr;
+  graphics_window_->set_presenting(true);
   viewer_->setSceneData(root_.get());
   draw_only_what_is_drawn();
   redraw_requested_ = true;

@@ -49,7 +49,11 @@ void SdlGraphicsWindow::swapBuffersImplementation() {
     glReadBuffer(GL_BACK);
     capture_->readPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE);
   }
-  SDL_GL_SwapWindow(window_);
+  if (presenting_) {
+    SDL_GL_SwapWindow(window_);
+  } else {
+    glFlush();
+  }
 }
 
 }  // namespace engine

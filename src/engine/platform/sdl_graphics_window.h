@@ -23,11 +23,15 @@ class SdlGraphicsWindow : public osgViewer::GraphicsWindowEmbedded {
   void request_capture() { capture_requested_ = true; }
   // The image of the last requested capture, or null.
   osg::ref_ptr<osg::Image> take_capture() { return std::move(capture_); }
+  // Off, a finished frame is handed to the renderer but not shown: the window keeps the
+  // last frame shown.
+  void set_presenting(bool on) { presenting_ = on; }
 
  private:
   SDL_Window* window_;
   SDL_GLContext context_;
   bool capture_requested_ = false;
+  bool presenting_ = true;
   osg::ref_ptr<osg::Image> capture_;
 };
 

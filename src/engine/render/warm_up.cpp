@@ -17,16 +17,8 @@ class WarmUpCullVisitor : public osgUtil::CullVisitor {
 
   osgUtil::CullVisitor* clone() const override { return new WarmUpCullVisitor(*this); }
 
-  void apply(osg::Camera& camera) override {
-    // What covers the scene meanwhile is drawn whole.
-    const bool cover = &camera == warm_up_.cover();
-    covering_ += cover;
-    osgUtil::CullVisitor::apply(camera);
-    covering_ -= cover;
-  }
-
   void apply(osg::Drawable& drawable) override {
-    if (warm_up_.active() && covering_ == 0) {
+    if (warm_up_.active()) {
       // Out of sight it is not drawn anyway, and its state must not count as drawn.
       if (drawable.isCullingActive() && isCulled(drawable.getBoundingBox())) return;
       key_.clear();
@@ -42,7 +34,6 @@ class WarmUpCullVisitor : public osgUtil::CullVisitor {
 
  private:
   WarmUp& warm_up_;
-  int covering_ = 0;      // inside the cover
   WarmUp::StateKey key_;  // kept to spare an allocation per drawable
 };
 
@@ -52,8 +43,7 @@ void WarmUp::install(osgUtil::SceneView& view) {
   view.setCullVisitor(new WarmUpCullVisitor(*this));
 }
 
-void WarmUp::begin(const osg::Camera& cover) {
-  cover_ = &cover;
+void WarmUp::begin() {
   active_ = true;
   frames_ = 0;
   ready_.clear();
@@ -65,7 +55,6 @@ void WarmUp::begin(const osg::Camera& cover) {
 
 void WarmUp::end() {
   active_ = false;
-  cover_ = nullptr;
   ready_.clear();
   admitted_.clear();
 }

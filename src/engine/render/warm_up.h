@@ -4,18 +4,14 @@
 #include <set>
 #include <vector>
 
-namespace osg {
-class Camera;
-}
-
 namespace osgUtil {
 class SceneView;
 }
 
 namespace engine {
 
-// Readies a scene a few states at a time behind a still picture, so that no frame waits on the
-// renderer compiling every program of the scene at once (a fresh install's first frame, where
+// Readies a scene a few states at a time while a still picture is shown, so that no frame waits on
+// the renderer compiling every program of the scene at once (a fresh install's first frame, where
 // a software renderer's shader compiler takes a good half second). A state is the chain of
 // state sets a drawable is drawn with: the renderer compiles once per state, whatever number
 // of drawables share it.
@@ -37,10 +33,8 @@ class WarmUp {
   // Makes the cull traversals of `view` consult this warm-up (lives as long as the view).
   void install(osgUtil::SceneView& view);
 
-  // `cover`, drawn over the scene meanwhile, is drawn whole every frame.
-  void begin(const osg::Camera& cover);
+  void begin();
   void end();
-  const osg::Camera* cover() const { return cover_; }
   bool active() const { return active_; }
   // Frames drawn since the warm-up began.
   unsigned long frames() const { return frames_; }
@@ -55,7 +49,6 @@ class WarmUp {
  private:
   std::chrono::microseconds interval_;
   bool active_ = false;
-  const osg::Camera* cover_ = nullptr;
   unsigned long frames_ = 0;
   std::set<StateKey> ready_;     // drawn in an earlier frame
   std::set<StateKey> admitted_;  // new this frame

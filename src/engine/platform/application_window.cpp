@@ -204,6 +204,7 @@ void Application::end_warm_up() {
   if (!warming_root_) return;
   warming_root_ = nullptr;
   graphics_window_->set_presenting(true);
+
   viewer_->setSceneData(root_.get());
   draw_only_what_is_drawn();
   redraw_requested_ = true;
@@ -229,6 +230,9 @@ void Application::fit_to_window() {
   if (!was || was->width() != width || was->height() != height) {
     // A new size costs what it costs: measured again from the window's own resolution.
     resolution_.reset();
+    // The renderer takes a window's new size when a frame is shown: the scene is shown whole
+    // from now on, readied or not.
+    end_warm_up();
     resolution_.set_rows(height);
   }
   graphics_window_->resized(0, 0, width, height);

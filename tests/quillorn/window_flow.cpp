@@ -125,36 +125,54 @@ TEST_F(WindowFlow, OneWholeGameWithRealKeysAndClicks) {
   EXPECT_EQ(read_config_file("config.json").records.at("0_0_0"), stored.records.at("0_0_0"));
 }
 
-// A window that takes a new size while the title is readied (a window manager placing it):
-// the title is shown whole from then on, over the whole new window.
-TEST(WindowStart, ANewWindowSizeWhileTheTitleIsReadiedShowsItWhole) {
-  const TempDir dir;
-  const WorkingDirectory cwd(dir.path());
-  Main app;
-  app.step_frame();
-  ASSERT_TRUE(app.warming_up());
-  engine::WindowProperties size;
-  size.width = 1000;
-  size.height = 500;
-  app.request_properties(size);
-  for (int n = 0; app.get_window_state().width != 1000; ++n) {
-    ASSERT_LT(n, 500) << "the window never took its size";
-    app.step_frame();
-  }
-  EXPECT_FALSE(app.warming_up());
-  app.step_frame();
-  const osg::ref_ptr<osg::Image> shown = app.screenshot();
-  ASSERT_TRUE(shown);
-  ASSERT_EQ(shown->s(), 1000);
-  // Past the old width the title's sky and walls, not the black of a picture drawn too small.
+// Black pixels in the columns past 900 of a picture 1000 wide: where a frame drawn at an
+// older, smaller size would leave the window unpainted.
+int black_past_900(const osg::Image& shown) {
   int black = 0;
-  for (int y = 0; y < shown->t(); y += 4) {
-    for (int x = 900; x < 1000; x += 4) {
-      const osg::Vec4 p = shown->getColor(x, y);
+  for (int y = 0; y < shown.t(); y += 4) {
+    for (int x = 900; x < shown.s(); x += 4) {
+      const osg::Vec4 p = shown.getColor(x, y);
       black += p.r() + p.g() + p.b() < 0.05f;
     }
   }
-  EXPECT_EQ(black, 0);
+  return black;
+}
+
+// A window opened at a size of the player's, or that takes a new size while the title is
+// readied (a window manager placing it): the title is shown whole, over the whole window.
+TEST(WindowStart, TheTitleIsShownWholeOverAWindowOfAnySize) {
+  for (const bool resized : {false, true}) {
+    SCOPED_TRACE(resized ? "resized while readied" : "opened at its size");
+    const TempDir dir;
+    const WorkingDirectory cwd(dir.path());
+    if (!resized) {
+      testing_support::write_file("preferences.json",
+                                  R"({"display": {"width": 1000, "height": 500}})");
+    }
+    Main app;
+    app.step_frame();
+    ASSERT_TRUE(app.warming_up());
+    if (resized) {
+      engine::WindowProperties size;
+      size.width = 1000;
+      size.height = 500;
+      app.request_properties(size);
+      for (int n = 0; app.get_window_state().width != 1000; ++n) {
+        ASSERT_LT(n, 500) << "the window never took its size";
+        app.step_frame();
+      }
+      EXPECT_FALSE(app.warming_up()) << "a new size ends the readying";
+    }
+    for (int n = 0; app.warming_up(); ++n) {
+      ASSERT_LT(n, 1000);
+      app.step_frame();
+    }
+    app.step_frame();
+    const osg::ref_ptr<osg::Image> shown = app.screenshot();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->s(), 1000);
+    EXPECT_EQ(black_past_900(*shown), 0);
+  }
 }
 
 // A player who presses a key or clicks while the window is still black, or while the title's

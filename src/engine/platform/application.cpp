@@ -283,6 +283,12 @@ void Application::set_adaptive_resolution(bool on) {
 void Application::note_frame_drawn(std::chrono::steady_clock::time_point step_start) {
   if (!viewer_) return;
   drawn_at_ = std::chrono::steady_clock::now();
+  if (std::exchange(after_warm_up_, false)) {
+    // The first whole frame still readies what the warm-up did not reach: it tells nothing
+    // of the frames to come, nor does the late start it gives the next.
+    previous_step_drew_ = false;
+    return;
+  }
   std::optional<ResolutionScale::Seconds> since_previous;
   if (previous_step_drew_) since_previous = step_start - drawing_step_start_;
   resolution_.add_frame(drawn_at_ - step_start, since_previous);

@@ -345,6 +345,7 @@ class Application {
   WarmUp warm_up_{FRAME_INTERVAL};
   // The root drawn unseen into one pixel while the warm-up lasts.
   osg::ref_ptr<osg::Group> warming_root_;
+  bool after_warm_up_ = false;  // the next frame drawn is the first whole one
   double drawn_scale_ = 1.0;
   // The start of the last step that drew, and whether the step just before drew.
   std::chrono::steady_clock::time_point drawing_step_start_;

@@ -204,6 +204,7 @@ void Application::end_warm_up() {
   if (!warming_root_) return;
   warming_root_ = nullptr;
   graphics_window_->set_presenting(true);
+  after_warm_up_ = true;
   viewer_->setSceneData(root_.get());
   draw_only_what_is_drawn();
   redraw_requested_ = true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <osg/Camera>
 #include <string>
 #include <vector>
 

@@ -81,10 +81,8 @@ void WarmUp::frame_drawn(Duration took) {
   // One state can cost many others (a cheap one says nothing of the next): as many a frame
   // as half a frame interval holds at the dearest cost per state seen so far.
   const Duration per_state = took / static_cast<long>(std::max<std::size_t>(1, admitted_.size()));
-  dearest_ = std::max(dearest_, per_state);
-  quota_ = dearest_.count() > 0
-               ? std::max<std::size_t>(1, static_cast<std::size_t>((interval_ / 2) / dearest_))
-               : admitted_.size() + 1;
+  dearest_ = std::max({dearest_, per_state, Duration(1)});
+  quota_ = std::max<std::size_t>(1, static_cast<std::size_t>((interval_ / 2) / dearest_));
   ready_.insert(admitted_.begin(), admitted_.end());
   admitted_.clear();
   turned_away_ = false;

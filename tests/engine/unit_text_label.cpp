@@ -41,5 +41,53 @@ TEST(TextLabels, LinesAsFarApartAsTheFontAsks) {
   EXPECT_NEAR(plain.line_pitch(), 0.1, 1e-6);
 }
 
+// The state set (and with it the program) `label`'s text is drawn with.
+const osg::StateSet* text_state(const TextLabel& label) {
+  const auto* geode = label.node()->getChild(0)->asGeode();
+  return geode->getDrawable(0)->getStateSet();
+}
+
+// A drop shadow is drawn in its colour at the letters' alpha: shadows apart only in their
+// alpha are drawn alike and share one program, any other difference needs its own.
+TEST(TextLabels, ShadowsApartOnlyInAlphaShareOneProgram) {
+  const Loader loader(Loader::default_search_path());
+  const osg::ref_ptr<osgText::Font> font = loader.load_font("fonts/VL-PGothic-Regular.ttf");
+  ASSERT_TRUE(font);
+  NodePath root("aspect2d");
+  TextLabel first(root, "first", font.get());
+  first.set_shadow(osg::Vec4(0, 0, 0, 0.8f));
+  first.set_text("A");
+  struct Case {
+    const char* what;
+    osg::Vec4 color;
+    double offset;
+    bool outline;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"opaque black", {0, 0, 0, 1}, 0.04, false, true},
+      {"faint black", {0, 0, 0, 0.2f}, 0.04, false, true},
+      {"dark red", {0.35f, 0, 0, 0.8f}, 0.04, false, false},
+      {"farther", {0, 0, 0, 0.8f}, 0.08, false, false},
+      {"an outline", {0, 0, 0, 0.8f}, 0.04, true, false},
+  };
+  for (const Case& c : cases) {
+    TextLabel other(root, "other", font.get());
+    if (c.outline) {
+      other.set_outline(c.color, c.offset);
+    } else {
+      other.set_shadow(c.color, c.offset);
+    }
+    other.set_text("A");
+    EXPECT_EQ(text_state(other) == text_state(first), c.shared) << c.what;
+  }
+  // An outline's alpha is drawn: two outlines apart in it are not alike.
+  TextLabel solid(root, "solid", font.get());
+  solid.set_outline(osg::Vec4(0, 0, 0, 1), 0.05);
+  TextLabel faint(root, "faint", font.get());
+  faint.set_outline(osg::Vec4(0, 0, 0, 0.5f), 0.05);
+  EXPECT_NE(text_state(solid), text_state(faint));
+}
+
 }  // namespace
 }  // namespace engine

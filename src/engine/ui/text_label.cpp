@@ -89,10 +89,37 @@ const GlyphCoverage& coverage(osgText::Font& font) {
   return *known;
 }
 
+// osgText's text, sparing the renderer work that changes no pixel.
+class SparingText : public osgText::Text {
+ protected:
+  // A program per set of defines, and osgText writes the backdrop's colour into them. A drop
+  // shadow takes the backdrop's colour but the letters' own alpha: shadows that differ only
+  // in the backdrop's alpha share one program.
+  osg::StateSet* createStateSet() override {
+    const osg::Vec4 asked = _backdropColor;
+    if (_backdropType != NONE && _backdropType != OUTLINE) _backdropColor.a() = 1.0f;
+    osg::StateSet* state = osgText::Text::createStateSet();
+    _backdropColor = asked;
+    return state;
+  }
+
+  // After drawing its letters, osgText draws them again into the depth buffer alone. Where
+  // depth is not tested (the 2D layers) GL writes none: that pass, and the second program
+  // variant a software renderer compiles for it, is spared.
+  void drawImplementation(osg::RenderInfo& info) const override {
+    const bool tested = info.getState()->getLastAppliedMode(GL_DEPTH_TEST);
+    if (getEnableDepthWrites() != tested) {
+      // A setting of how it is drawn, not of what: drawn on the one thread that draws.
+      const_cast<SparingText*>(this)->setEnableDepthWrites(tested);
+    }
+    osgText::Text::drawImplementation(info);
+  }
+};
+
 }  // namespace
 
 TextLabel::TextLabel(const NodePath& parent, const std::string& name, osgText::Font* font)
-    : NodePath(parent.attach_new_node(name)), text_node_(new osgText::Text) {
+    : NodePath(parent.attach_new_node(name)), text_node_(new SparingText) {
   if (font) text_node_->setFont(font);
   // Lines as far apart as the font's own line height, not one text scale.
   text_node_->setLineSpacing(float(line_height(font) - 1.0));

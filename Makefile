@@ -133,9 +133,9 @@ BENCH_RESULTS := $(BUILD_DIR)/bench/results
 GAME_BENCH = scripts/with-sound-server.sh $(XVFB) $(BUILD_DIR)/bench/quillorn_bench \
   --benchmark_out_format=json
 FLOOR_BENCH = $(XVFB) $(BUILD_DIR)/bench/quillorn_floor_bench --benchmark_out_format=json
-# The same at 1920 x 1080, on a display that size, for the game and the floor alike.
+# The same fullscreen on a display of 1920 x 1080, for the game and the floor alike.
 XVFB_HD := xvfb-run -a -s "-screen 0 1920x1080x24"
-HD := env QUILLORN_BENCH_WINDOW=1920x1080
+HD := env QUILLORN_BENCH_WINDOW=1920x1080 QUILLORN_BENCH_FULLSCREEN=1
 GAME_BENCH_HD = scripts/with-sound-server.sh $(XVFB_HD) $(HD) $(BUILD_DIR)/bench/quillorn_bench \
   --benchmark_out_format=json
 FLOOR_BENCH_HD = $(XVFB_HD) $(HD) $(BUILD_DIR)/bench/quillorn_floor_bench --benchmark_out_format=json

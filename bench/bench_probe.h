@@ -55,7 +55,8 @@ class BenchFolder {
     std::ofstream("config.json") << config_json;
     const WindowSize size = bench_window_size();
     std::ofstream("preferences.json")
-        << R"({"display": {"width": )" << size.width << R"(, "height": )" << size.height << "}}\n";
+        << R"({"display": {"width": )" << size.width << R"(, "height": )" << size.height
+        << R"(, "fullscreen": )" << (size.fullscreen ? "true" : "false") << "}}\n";
   }
   ~BenchFolder() {
     std::filesystem::current_path(previous_);

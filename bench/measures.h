@@ -28,16 +28,20 @@ inline double percentile(std::vector<double> values, double fraction) {
 }
 
 // The window a benchmark opens: 800 x 600, the first run's, or the size QUILLORN_BENCH_WINDOW
-// gives as WIDTHxHEIGHT (the game and the floor alike).
+// gives as WIDTHxHEIGHT; fullscreen on the display (of that size) when QUILLORN_BENCH_FULLSCREEN
+// is 1. The game and the floor alike.
 struct WindowSize {
   int width = 800;
   int height = 600;
+  bool fullscreen = false;
 };
 inline WindowSize bench_window_size() {
   WindowSize size;
   if (const char* asked = std::getenv("QUILLORN_BENCH_WINDOW")) {
     std::sscanf(asked, "%dx%d", &size.width, &size.height);
   }
+  const char* fullscreen = std::getenv("QUILLORN_BENCH_FULLSCREEN");
+  size.fullscreen = fullscreen && std::string(fullscreen) == "1";
   return size;
 }
 

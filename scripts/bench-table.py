@@ -166,7 +166,7 @@ def main():
             f"{signed(worst['p90_ms'] - floor_frame['p90_ms'])} ms",
             f"under {FRAME_60HZ_MS:.1f} ms", worst["p90_ms"] < FRAME_60HZ_MS)
 
-    # At 1920 x 1080, the game and the floor both opened at that size.
+    # At 1920 x 1080, the game and the floor both fullscreen on a display of that size.
     hd_startup = startup("hd_game_startup", 0)
     hd_floor_startup = startup("hd_floor_startup", 0)
     hd_ratio = hd_startup["median_ms"] / hd_floor_startup["median_ms"]

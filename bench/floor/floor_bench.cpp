@@ -43,8 +43,10 @@ class Floor {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH,
-                               HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    window_ =
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN |
+                             (WINDOW.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) throw std::runtime_error(SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) throw std::runtime_error(SDL_GetError());

@@ -155,6 +155,7 @@ bench: deps-dev build-all
 	  $(GAME_BENCH) --benchmark_filter="BM_Walk/size:$$size/location:$$location/busy:$$busy/" \
 	    --benchmark_out=$(BENCH_RESULTS)/game_walk_$$size$$location$$busy.json | grep BM_Walk || exit 1; \
 	done; done; done
+	$(GAME_BENCH) --benchmark_filter=BM_ReturnToTitle --benchmark_out=$(BENCH_RESULTS)/game_return.json | grep BM_
 	$(FLOOR_BENCH_HD) --benchmark_filter=BM_FloorStartup --benchmark_out=$(BENCH_RESULTS)/hd_floor_startup.json
 	$(GAME_BENCH_HD) --benchmark_filter=BM_StartupToFirstFrame --benchmark_out=$(BENCH_RESULTS)/hd_game_startup.json
 	$(FLOOR_BENCH_HD) --benchmark_filter=BM_FloorFrame --benchmark_out=$(BENCH_RESULTS)/hd_floor_frame.json

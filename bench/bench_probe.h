@@ -22,6 +22,8 @@ struct MainProbe {
     main._next_scene = scene;
     main.step_frame();
   }
+  // Straight on to `scene` with the next frame, as if the game had led there.
+  static void leave_for(Main& main, GameScene scene) { main._next_scene = scene; }
   // On the goal, looking back down the corridor that leads to it: both lamps light the view.
   static void back_from_goal(Main& main) {
     const bool south_open = !main._map.at(LPoint2i{61, 60}).wall();
@@ -36,6 +38,7 @@ struct MainProbe {
   static const MazeMap& map(const Main& main) { return main._map; }
   static Player& player(Main& main) { return *main._player; }
   static bool key_pressed(const Main& main) { return main._key_pressed; }
+  static GameScene scene(const Main& main) { return main._current_scene; }
 };
 
 }  // namespace quillorn

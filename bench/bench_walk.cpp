@@ -171,5 +171,37 @@ BENCHMARK(BM_Walk)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
+// Back to the title after a game, as a player goes: from the ranking, with Enter. The frame
+// that shows the title builds its maze anew, and its pictures, given up while the game was
+// played, must be ready by then. Each iteration plays a little of a 13 x 13 maze
+// underground, then stands a second on the ranking.
+void BM_ReturnToTitle(benchmark::State& state) {
+  const bench_support::BenchFolder folder(R"({"map_size": 0, "location": 1})");
+  Main app;
+  app.step_frame();
+  app.clock().set_fixed_dt(1.0 / 60.0);
+  std::vector<double> returns;
+  for (auto _ : state) {
+    MainProbe::enter(app, GameScene::PLAYING, MAZE_SEED);
+    for (int i = 0; i < 30; ++i) app.request_redraw(), app.step_frame();
+    MainProbe::leave_for(app, GameScene::RANKING);
+    for (int i = 0; i < 60; ++i) app.step_frame();
+    testing_support::push_key_events(SDLK_RETURN);
+    double longest = 0;
+    do {
+      const auto start = std::chrono::steady_clock::now();
+      app.step_frame();
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
+    } while (MainProbe::scene(app) != GameScene::TITLE);
+    state.SetIterationTime(longest / 1000.0);
+    returns.push_back(longest);
+  }
+  state.counters["median_ms"] = bench_support::percentile(returns, 0.5);
+  state.counters["max_ms"] = *std::max_element(returns.begin(), returns.end());
+}
+BENCHMARK(BM_ReturnToTitle)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace quillorn

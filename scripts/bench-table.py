@@ -139,6 +139,13 @@ def main():
     row("50-game soak, resident plateau", f"{plateau:.1f} MB", f"{floor_peak:.1f} MB",
         f"{signed(plateau - floor_peak)} MB", "at most +70 MB", plateau - floor_peak <= 70)
 
+    # The pictures the title gives up for a game are decoded again while the ranking stands.
+    back = one(results, "game_return")
+    row("return to the title after a game, its frame (median of 10)",
+        f"{back['median_ms']:.1f} ms (at most {back['max_ms']:.1f})",
+        "none (one screen only)", "-", f"under {FRAME_60HZ_MS:.1f} ms",
+        back["median_ms"] < FRAME_60HZ_MS)
+
     skies = [ms(b) for b in benchmarks(results, "game_sky").values()]
     sky = sum(skies) / len(skies)
     floor_frame = one(results, "floor_frame")

@@ -15,6 +15,9 @@ void Main::_display_title_screen() {
   _credit_panel->set_bottom_left();
   _credit_panel->set_info(SoundScene::BGM_TITLE);
   _title_screen->unstash([this] { _on_title_entered(); });
+  // And the menu's, given up for the game too, while the title stands.
+  _handlers.do_method_later(0.0, "ready_menu_pictures",
+                            [this] { loader().ready_pictures_again(*_menu_screen); });
 }
 
 void Main::_on_title_entered() {
@@ -93,6 +96,9 @@ void Main::_to_playing_scene() {
 }
 
 void Main::_display_playing_scene() {
+  // Not shown again before the game is over: their pictures make room for the maze.
+  loader().release_pictures(*_title_screen);
+  loader().release_pictures(*_menu_screen);
   _setup_game_environment();
   _creating_map_screen->stash();
   _show_play_view();
@@ -211,6 +217,10 @@ void Main::_on_player_name_entered(const std::string& name) {
 void Main::_display_ranking_screen() {
   // The overview's music, its credit and the view from above stay behind the ranking.
   _ranking_screen->unstash(false, [this] { _on_ranking_closed(); });
+  // The title comes next: its pictures, given up for the game, decoded while the ranking
+  // stands still rather than in the frame that builds the title's maze.
+  _handlers.do_method_later(0.0, "ready_title_pictures",
+                            [this] { loader().ready_pictures_again(*_title_screen); });
 }
 
 void Main::_on_ranking_closed() {

@@ -126,5 +126,39 @@ TEST_F(PictureFiles, APreparedSceneHandsTheRendererPicturesOutOfSight) {
   EXPECT_NE(texture->getTextureObject(context), nullptr);
 }
 
+// A screen not shown for a while gives up its pictures; shown again, it decodes them anew
+// (when drawn, or ahead of that) and looks as it did. Only what was drawn is given up, once.
+TEST_F(PictureFiles, APictureGivenUpIsDrawnAgainAsBefore) {
+  const auto [without, with] = draw("images/red_square.png");
+  ASSERT_TRUE(without && with);
+  const unsigned context = 0;  // the window's one GL context
+  ASSERT_NE(texture->getTextureObject(context), nullptr);
+
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "decoded ahead" : "decoded when drawn");
+    image->stash();
+    EXPECT_EQ(app.loader().release_pictures(*image), 1u);
+    EXPECT_EQ(texture->getTextureObject(context), nullptr);
+    EXPECT_EQ(app.loader().release_pictures(*image), 0u) << "nothing left to give up";
+    app.step_frame();
+    const osg::ref_ptr<osg::Image> hidden = app.screenshot();
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(same(*hidden, *without));
+    if (ahead) {
+      EXPECT_EQ(app.loader().ready_pictures_again(*image), 1u);
+      EXPECT_NE(texture->getImage(), nullptr) << "the picture waits for its next draw";
+      EXPECT_EQ(app.loader().ready_pictures_again(*image), 0u) << "decoded once";
+    }
+
+    image->unstash();
+    app.step_frame();
+    const osg::ref_ptr<osg::Image> again = app.screenshot();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(same(*again, *with)) << "the picture as it was before it was given up";
+    EXPECT_NE(texture->getTextureObject(context), nullptr);
+  }
+  EXPECT_EQ(app.loader().ready_pictures_again(*image), 0u) << "nothing given up";
+}
+
 }  // namespace
 }  // namespace engine

@@ -39,10 +39,34 @@ class WindowFlow : public ::testing::Test {
   void until(GameScene want) { testing_support::frames_until(app, want); }
 };
 
+// Pixels of the title's name (gold letters on the picture) in a screenshot: the picture
+// is translucent elsewhere, over a maze drawn anew for every title.
+int gold_of_the_name(const osg::Image& shot) {
+  const double unit = shot.t() / 2.0;  // aspect2d is two units high
+  const PicturePlace& title = TITLE_PICTURE;
+  const int left = static_cast<int>(shot.s() / 2.0 + (title.x - title.scale_x) * unit);
+  const int right = static_cast<int>(shot.s() / 2.0 + (title.x + title.scale_x) * unit);
+  const int bottom = static_cast<int>(unit + (title.z - title.scale_z) * unit);
+  const int top = static_cast<int>(unit + (title.z + title.scale_z) * unit);
+  int gold = 0;
+  for (int y = bottom; y < top; ++y) {
+    for (int x = left; x < right; ++x) {
+      const osg::Vec4 p = shot.getColor(x, y);
+      gold += p.r() > 0.9f && p.g() > 0.6f && p.g() < 0.9f && p.b() < 0.3f;
+    }
+  }
+  return gold;
+}
+
 TEST_F(WindowFlow, OneWholeGameWithRealKeysAndClicks) {
   app.step_frame();
   ASSERT_EQ(scene(), GameScene::TITLE);
   shot("title");
+  const osg::ref_ptr<osg::Image> first_title = app.screenshot();
+  ASSERT_TRUE(first_title);
+  const osg::ref_ptr<osg::Texture2D> title_picture =
+      app.loader().load_texture(std::string(TITLE_PICTURE.file));
+  const unsigned context = 0;  // the window's one GL context
 
   push_click(400, 300);  // anywhere on the title
   ASSERT_NO_FATAL_FAILURE(until(GameScene::MENU));
@@ -62,6 +86,7 @@ TEST_F(WindowFlow, OneWholeGameWithRealKeysAndClicks) {
   ASSERT_NO_FATAL_FAILURE(until(GameScene::CREATING_MAP));
   shot("creating_map");
   ASSERT_NO_FATAL_FAILURE(until(GameScene::PLAYING));
+  EXPECT_EQ(title_picture->getTextureObject(context), nullptr) << "given up for the game";
   EXPECT_TRUE(std::filesystem::exists("config.json"));
   // A few steps in, so the timer runs.
   ASSERT_NO_FATAL_FAILURE(testing_support::walk_to_goal(app));
@@ -90,6 +115,16 @@ TEST_F(WindowFlow, OneWholeGameWithRealKeysAndClicks) {
 
   push_key(SDLK_RETURN);
   ASSERT_NO_FATAL_FAILURE(until(GameScene::TITLE));
+  {
+    // Drawn again from its file as it was before the game.
+    const osg::ref_ptr<osg::Image> again = app.screenshot();
+    ASSERT_TRUE(again);
+    testing_support::save_screenshot(*again, "flow_title_again");
+    EXPECT_NE(title_picture->getTextureObject(context), nullptr);
+    const int gold = gold_of_the_name(*first_title);
+    EXPECT_GT(gold, 5000);
+    EXPECT_NEAR(gold_of_the_name(*again), gold, gold / 50);
+  }
 
   // A second game, given up at once.
   push_key(SDLK_RETURN);

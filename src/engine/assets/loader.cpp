@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <osg/NodeVisitor>
 #include <osg/Notify>
 #include <osg/Texture2D>
 #include <osgDB/ReadFile>
 #include <osgText/Font>
 #include <osgText/Glyph>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -197,8 +199,10 @@ class PictureTexture : public osg::Texture2D {
  protected:
   // Gives the texture its picture, if it has none yet.
   virtual void decode() {}
-
- private:
+  bool is_ready() const { return ready_; }
+  // The next draw readies the texture again, as the first did.
+  void ready_again() { ready_ = false; }
+  // Decodes the picture and makes its levels, for the renderer to take at the next draw.
   void ready() {
     ready_ = true;
     decode();
@@ -206,6 +210,7 @@ class PictureTexture : public osg::Texture2D {
     if (osg::ref_ptr<osg::Image> levels = with_mip_levels(*getImage())) setImage(levels.get());
   }
 
+ private:
   std::shared_ptr<const Loader::PictureSettings> settings_;
   bool ready_ = false;
 };
@@ -229,6 +234,23 @@ class FileTexture : public PictureTexture {
         relative_(other.relative_),
         reports_(other.reports_) {}
   META_StateAttribute(engine, FileTexture, TEXTURE);
+
+  // Gives up the renderer's copy of the picture (and any decoded one not yet handed over):
+  // the next draw decodes the file anew. Whether there was anything to give up.
+  bool release() {
+    if (!is_ready()) return false;
+    releaseGLObjects(nullptr);
+    setImage(nullptr);
+    ready_again();
+    given_up_ = true;
+    return true;
+  }
+  // A picture given up is decoded again now rather than at its next draw. Whether it was.
+  bool ready_ahead() {
+    if (!std::exchange(given_up_, false) || is_ready()) return false;
+    ready();
+    return true;
+  }
 
  protected:
   void decode() override {
@@ -259,6 +281,7 @@ class FileTexture : public PictureTexture {
   }
 
  private:
+  bool given_up_ = false;
   std::string path_;
   std::string relative_;
   std::shared_ptr<Loader::Reports> reports_;  // the loader's, outliving it if need be
@@ -273,6 +296,54 @@ osg::ref_ptr<osg::Texture2D> Loader::load_texture(const std::string& relative) c
     texture = new FileTexture(*path, relative, reports_, pictures_);
   textures_[relative] = texture;
   return texture;
+}
+
+namespace {
+
+// The picture files' textures below a node, shown or not.
+class FileTextureFinder : public osg::NodeVisitor {
+ public:
+  FileTextureFinder() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) { setNodeMaskOverride(~0u); }
+  void apply(osg::Node& node) override {
+    look_in(node.getStateSet());
+    traverse(node);
+  }
+  void apply(osg::Drawable& drawable) override { look_in(drawable.getStateSet()); }
+
+  std::set<FileTexture*> found;
+
+ private:
+  void look_in(osg::StateSet* state) {
+    if (!state) return;
+    for (unsigned unit = 0; unit < state->getNumTextureAttributeLists(); ++unit) {
+      if (auto* texture = dynamic_cast<FileTexture*>(
+              state->getTextureAttribute(unit, osg::StateAttribute::TEXTURE))) {
+        found.insert(texture);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+namespace {
+
+template <class Change>
+std::size_t change_pictures(const NodePath& below, Change change) {
+  if (below.is_empty()) return 0;
+  FileTextureFinder finder;
+  below.node()->accept(finder);
+  return static_cast<std::size_t>(std::count_if(finder.found.begin(), finder.found.end(), change));
+}
+
+}  // namespace
+
+std::size_t Loader::release_pictures(const NodePath& below) const {
+  return change_pictures(below, [](FileTexture* texture) { return texture->release(); });
+}
+
+std::size_t Loader::ready_pictures_again(const NodePath& below) const {
+  return change_pictures(below, [](FileTexture* texture) { return texture->ready_ahead(); });
 }
 
 NodePath Loader::load_model(const std::string& relative) const {

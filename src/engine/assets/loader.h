@@ -62,6 +62,13 @@ class Loader {
   // read once and its geometry and textures are shared by all copies. An empty NodePath
   // (reported) when the model is missing or unreadable.
   NodePath load_model(const std::string& relative) const;
+  // Gives up the renderer's copy of every picture file drawn below `below` (a screen not
+  // shown for a while): memory for what is shown meanwhile. Each is decoded anew when next
+  // drawn, a few milliseconds for a picture of a screen. How many were given up.
+  std::size_t release_pictures(const NodePath& below) const;
+  // Decodes now the pictures below `below` given up that way, ready for their next draw: for
+  // a still moment before their screen is shown again. How many.
+  std::size_t ready_pictures_again(const NodePath& below) const;
   // A new skinned character (named after the file) read from a glTF binary model; nothing
   // (reported) when the file is missing, unreadable or holds no skinned mesh.
   std::optional<Character> load_character(const std::string& relative) const;

@@ -62,9 +62,10 @@ vec3 light_at(vec3 n, vec3 position) {
 
 // What the vertex program hands the fragment program, declared alike in both. What is the
 // same at every corner of a face is taken from one corner (flat), not interpolated: the
-// colours (one per model part), the normal where it does not vary over a face, and the
-// light worked out from it at each vertex (directional lights alone). A software
-// rasteriser then sets up fewer inputs per triangle and per pixel, for the same pixels.
+// colour (one per model part, times the node's), the normal where it does not vary over a
+// face, and the colour already lit at each vertex (directional lights alone). A software
+// rasteriser then sets up fewer inputs per triangle and does less per pixel, for the same
+// pixels.
 const char* const VARYINGS = R"(
 INTERPOLATED vec2 uv;
 FLAT vec4 vertex_color;
@@ -76,16 +77,14 @@ INTERPOLATED vec3 eye_normal;
 FLAT vec3 eye_normal;
 #endif
 #endif
-#ifdef LIT_PER_VERTEX
-FLAT vec3 vertex_light;
-#endif
 )";
 
 const char* const VERTEX_SHADER = R"(
+uniform vec4 flat_color;
 void main() {
   gl_Position = ftransform();
   uv = gl_MultiTexCoord0.xy;
-  vertex_color = gl_Color;
+  vertex_color = gl_Color * flat_color;
 #ifdef LIT_PER_PIXEL
   eye_position = (gl_ModelViewMatrix * gl_Vertex).xyz;
 #ifdef SMOOTH_NORMALS
@@ -96,7 +95,7 @@ void main() {
 #endif
 #endif
 #ifdef LIT_PER_VERTEX
-  vertex_light = light_at(normalize(gl_NormalMatrix * gl_Normal), vec3(0.0));
+  vertex_color.rgb *= light_at(normalize(gl_NormalMatrix * gl_Normal), vec3(0.0));
 #endif
 }
 )";
@@ -105,9 +104,8 @@ void main() {
 // rasteriser runs both sides of every branch.
 const char* const FRAGMENT_SHADER = R"(
 uniform sampler2D base_texture;
-uniform vec4 flat_color;
 void main() {
-  vec4 color = vertex_color * flat_color;
+  vec4 color = vertex_color;
 #ifdef TEXTURED
   color *= texture2D(base_texture, uv);
 #endif
@@ -117,9 +115,6 @@ void main() {
 #else
   color.rgb *= light_at(eye_normal, eye_position);
 #endif
-#endif
-#ifdef LIT_PER_VERTEX
-  color.rgb *= vertex_light;
 #endif
   gl_FragColor = color;
 }

@@ -15,7 +15,7 @@ void Main::_display_title_screen() {
   _credit_panel->set_bottom_left();
   _credit_panel->set_info(SoundScene::BGM_TITLE);
   _title_screen->unstash([this] { _on_title_entered(); });
-  // And the menu's, given up for the game too, while the title stands.
+  // The menu comes next: its pictures, given up for a game, decoded while the title stands.
   _handlers.do_method_later(0.0, "ready_menu_pictures",
                             [this] { loader().ready_pictures_again(*_menu_screen); });
 }

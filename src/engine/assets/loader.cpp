@@ -324,10 +324,7 @@ class FileTextureFinder : public osg::NodeVisitor {
   }
 };
 
-}  // namespace
-
-namespace {
-
+// `change` done to every picture file's texture below `below`: how many it changed.
 template <class Change>
 std::size_t change_pictures(const NodePath& below, Change change) {
   if (below.is_empty()) return 0;

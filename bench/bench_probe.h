@@ -38,7 +38,7 @@ struct MainProbe {
   static const MazeMap& map(const Main& main) { return main._map; }
   static Player& player(Main& main) { return *main._player; }
   static bool key_pressed(const Main& main) { return main._key_pressed; }
-  static GameScene scene(const Main& main) { return main._current_scene; }
+  static GameScene current_scene(const Main& main) { return main._current_scene; }
 };
 
 }  // namespace quillorn

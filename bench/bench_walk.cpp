@@ -194,7 +194,7 @@ void BM_ReturnToTitle(benchmark::State& state) {
       longest = std::max(longest, std::chrono::duration<double, std::milli>(
                                       std::chrono::steady_clock::now() - start)
                                       .count());
-    } while (MainProbe::scene(app) != GameScene::TITLE);
+    } while (MainProbe::current_scene(app) != GameScene::TITLE);
     state.SetIterationTime(longest / 1000.0);
     returns.push_back(longest);
   }

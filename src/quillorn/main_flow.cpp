@@ -15,9 +15,6 @@ void Main::_display_title_screen() {
   _credit_panel->set_bottom_left();
   _credit_panel->set_info(SoundScene::BGM_TITLE);
   _title_screen->unstash([this] { _on_title_entered(); });
-  // The menu comes next: its pictures, given up for a game, decoded while the title stands.
-  _handlers.do_method_later(0.0, "ready_menu_pictures",
-                            [this] { loader().ready_pictures_again(*_menu_screen); });
 }
 
 void Main::_on_title_entered() {
@@ -217,10 +214,12 @@ void Main::_on_player_name_entered(const std::string& name) {
 void Main::_display_ranking_screen() {
   // The overview's music, its credit and the view from above stay behind the ranking.
   _ranking_screen->unstash(false, [this] { _on_ranking_closed(); });
-  // The title comes next: its pictures, given up for the game, decoded while the ranking
-  // stands still rather than in the frame that builds the title's maze.
-  _handlers.do_method_later(0.0, "ready_title_pictures",
-                            [this] { loader().ready_pictures_again(*_title_screen); });
+  // The title and the menu come next: their pictures, given up for the game, decoded while
+  // the ranking stands still rather than in the frames that show them.
+  _handlers.do_method_later(0.0, "ready_pictures", [this] {
+    loader().ready_pictures_again(*_title_screen);
+    loader().ready_pictures_again(*_menu_screen);
+  });
 }
 
 void Main::_on_ranking_closed() {

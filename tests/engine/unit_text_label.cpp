@@ -10,6 +10,11 @@
 namespace engine {
 namespace {
 
+osg::ref_ptr<osgText::Font> game_font() {
+  const Loader loader(Loader::default_search_path());
+  return loader.load_font("fonts/VL-PGothic-Regular.ttf");
+}
+
 // The height of what `label` lays out, taken from its text drawable.
 double laid_out_height(const TextLabel& label) {
   const auto* geode = label.node()->getChild(0)->asGeode();
@@ -21,8 +26,7 @@ double laid_out_height(const TextLabel& label) {
 // Lines follow each other at the font's own line height (1.27 em for the game's font: its
 // ascender, descender and line gap), not one text scale apart, unless a pitch is set.
 TEST(TextLabels, LinesAsFarApartAsTheFontAsks) {
-  const Loader loader(Loader::default_search_path());
-  const osg::ref_ptr<osgText::Font> font = loader.load_font("fonts/VL-PGothic-Regular.ttf");
+  const osg::ref_ptr<osgText::Font> font = game_font();
   ASSERT_TRUE(font);
   NodePath root("aspect2d");
   TextLabel label(root, "label", font.get());
@@ -50,8 +54,7 @@ const osg::StateSet* text_state(const TextLabel& label) {
 // A drop shadow is drawn in its colour at the letters' alpha: shadows apart only in their
 // alpha are drawn alike and share one program, any other difference needs its own.
 TEST(TextLabels, ShadowsApartOnlyInAlphaShareOneProgram) {
-  const Loader loader(Loader::default_search_path());
-  const osg::ref_ptr<osgText::Font> font = loader.load_font("fonts/VL-PGothic-Regular.ttf");
+  const osg::ref_ptr<osgText::Font> font = game_font();
   ASSERT_TRUE(font);
   NodePath root("aspect2d");
   TextLabel first(root, "first", font.get());

@@ -291,7 +291,7 @@ class MonkeyRun {
 
     // Tasks: the frame task always; a step or turn exactly while one is under way, and only
     // from the first game on; the scene change of the map making in its own scene; the
-    // readying of the next screen's pictures in the screen before it; a held widget's repeat
+    // readying of the title's and the menu's pictures on the ranking; a held widget's repeat
     // only where that widget shows.
     int movement = 0;
     for (const std::string& task : app.task_mgr().task_names()) {
@@ -306,11 +306,9 @@ class MonkeyRun {
         if (app.clock().get_frame_time() > 0.1 + 1e-6) {
           return fail("the menu's focus reset still waits after its time in " + name);
         }
-      } else if (task == "ready_title_pictures" || task == "ready_menu_pictures") {
-        // Added by the scene shown before them, due at its next frame: it waits for no other.
-        const GameScene before =
-            task == "ready_title_pictures" ? GameScene::RANKING : GameScene::TITLE;
-        if (scene != before) return fail(task + " still waits in " + name);
+      } else if (task == "ready_pictures") {
+        // Added by the ranking, due at its next frame: it waits in no other scene.
+        if (scene != GameScene::RANKING) return fail(task + " still waits in " + name);
       } else if (task.rfind("slider-", 0) == 0) {
         if (scene != GameScene::MENU) return fail(task + " runs in " + name);
       } else if (task.rfind("scroll-bar-", 0) == 0) {

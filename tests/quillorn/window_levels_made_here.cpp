@@ -111,8 +111,8 @@ TEST_P(DrawnTwoWays, WhatIsDrawnLooksAsWithTheRenderersOwnLevels) {
   expect_alike(play(true), play(false), std::string("levels_") + GetParam().name);
 }
 
-// Directional light on a face whose normal does not vary is the same worked out at its
-// corners as at each pixel, in motion too.
+// On a face whose normal does not vary, directional light and how squarely a point light
+// faces it are the same worked out at its corners as at each pixel, in motion too.
 TEST_P(DrawnTwoWays, WhatIsLitAtTheCornersLooksAsLitAtEveryPixel) {
   expect_alike(play(false, true), play(false), std::string("lit_") + GetParam().name);
 }

@@ -11,8 +11,8 @@ namespace {
 
 // Which way the lights are worked out, from the program's defines and the node's: at each
 // vertex where that gives the same picture (directional lights alone on a face whose normal
-// does not vary), at each pixel otherwise (a point light's falloff and angle change over a
-// face; so does the light on a surface of smoothed normals).
+// does not vary), at each pixel otherwise (a point light's falloff changes over a face; all
+// light does on a surface of smoothed normals).
 const char* const LIGHTING_MODE = R"(
 #pragma import_defines(TEXTURED, SMOOTH_NORMALS)
 #if defined(LIT) && (POINT_LIGHTS > 0 || defined(SMOOTH_NORMALS))
@@ -36,24 +36,41 @@ uniform vec3 point_color[POINT_LIGHTS];
 uniform vec3 point_attenuation[POINT_LIGHTS];
 #endif
 
-// The light falling on a surface of unit normal `n` at `position`, both in eye space. A point
-// light's falloff and the cosine of its angle share one division: a software rasteriser
-// pays for each at every pixel.
-vec3 light_at(vec3 n, vec3 position) {
+// The ambient and directional light on a surface of unit normal `n`, in eye space.
+vec3 light_from_afar(vec3 n) {
   vec3 light = ambient;
 #if DIRECTIONAL_LIGHTS > 0
   for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
     light += directional_color[i] * max(dot(n, -directional_direction[i]), 0.0);
   }
 #endif
+  return light;
+}
+
+#if POINT_LIGHTS > 0
+// Point light `i`'s colour on a surface of unit normal `n` at `position` facing it, before
+// its falloff with distance.
+vec3 point_facing(int i, vec3 n, vec3 position) {
+  return point_color[i] * max(dot(n, point_position[i] - position), 0.0);
+}
+
+// How much of point_facing reaches `position`: the falloff and the cosine's division by the
+// distance share one division.
+float point_falloff(int i, vec3 position) {
+  vec3 to_light = point_position[i] - position;
+  float d2 = dot(to_light, to_light);
+  float d = sqrt(d2);
+  vec3 k = point_attenuation[i];
+  return 1.0 / (max(d, 1e-4) * (k.x + k.y * d + k.z * d2));
+}
+#endif
+
+// The light falling on a surface of unit normal `n` at `position`, both in eye space.
+vec3 light_at(vec3 n, vec3 position) {
+  vec3 light = light_from_afar(n);
 #if POINT_LIGHTS > 0
   for (int i = 0; i < POINT_LIGHTS; ++i) {
-    vec3 to_light = point_position[i] - position;
-    float d2 = dot(to_light, to_light);
-    float d = sqrt(d2);
-    vec3 k = point_attenuation[i];
-    light += point_color[i] *
-             (max(dot(n, to_light), 0.0) / (max(d, 1e-4) * (k.x + k.y * d + k.z * d2)));
+    light += point_facing(i, n, position) * point_falloff(i, position);
   }
 #endif
   return light;
@@ -62,10 +79,12 @@ vec3 light_at(vec3 n, vec3 position) {
 
 // What the vertex program hands the fragment program, declared alike in both. What is the
 // same at every corner of a face is taken from one corner (flat), not interpolated: the
-// colour (one per model part, times the node's), the normal where it does not vary over a
-// face, and the colour already lit at each vertex (directional lights alone). A software
-// rasteriser then sets up fewer inputs per triangle and does less per pixel, for the same
-// pixels.
+// colour (one per model part, times the node's) and the colour already lit at each vertex
+// (directional lights alone). On a flat face, lit at each pixel, so are the light from afar
+// and how squarely each point light faces it: the normal is square to the face, so its dot
+// product with the way to a light is the same at every point of it. Only the falloff with
+// distance is left to each pixel. A software rasteriser then sets up fewer inputs per
+// triangle and does less per pixel, for the same pixels.
 const char* const VARYINGS = R"(
 INTERPOLATED vec2 uv;
 FLAT vec4 vertex_color;
@@ -74,7 +93,10 @@ INTERPOLATED vec3 eye_position;
 #ifdef SMOOTH_NORMALS
 INTERPOLATED vec3 eye_normal;
 #else
-FLAT vec3 eye_normal;
+FLAT vec3 face_light;
+#if POINT_LIGHTS > 0
+FLAT vec3 face_point_light[POINT_LIGHTS];
+#endif
 #endif
 #endif
 )";
@@ -90,8 +112,13 @@ void main() {
 #ifdef SMOOTH_NORMALS
   eye_normal = gl_NormalMatrix * gl_Normal;
 #else
-  // The same for the whole face: made a unit vector once, not at every pixel.
-  eye_normal = normalize(gl_NormalMatrix * gl_Normal);
+  vec3 n = normalize(gl_NormalMatrix * gl_Normal);
+  face_light = light_from_afar(n);
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
+    face_point_light[i] = point_facing(i, n, eye_position);
+  }
+#endif
 #endif
 #endif
 #ifdef LIT_PER_VERTEX
@@ -113,7 +140,13 @@ void main() {
 #ifdef SMOOTH_NORMALS
   color.rgb *= light_at(normalize(eye_normal), eye_position);
 #else
-  color.rgb *= light_at(eye_normal, eye_position);
+  vec3 light = face_light;
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
+    light += face_point_light[i] * point_falloff(i, eye_position);
+  }
+#endif
+  color.rgb *= light;
 #endif
 #endif
   gl_FragColor = color;
@@ -127,7 +160,7 @@ osg::ref_ptr<osg::Program> make_program(const char* name, const std::string& def
   const std::string header = "#version 130\n" + defines + LIGHTING_MODE;
   program->addShader(new osg::Shader(
       osg::Shader::VERTEX, header + "#define INTERPOLATED out\n#define FLAT flat out\n" + VARYINGS +
-                               "#ifdef LIT_PER_VERTEX\n" + LIGHT_AT + "#endif\n" + VERTEX_SHADER));
+                               "#ifdef LIT\n" + LIGHT_AT + "#endif\n" + VERTEX_SHADER));
   program->addShader(new osg::Shader(
       osg::Shader::FRAGMENT, header + "#define INTERPOLATED in\n#define FLAT flat in\n" + VARYINGS +
                                  "#ifdef LIT_PER_PIXEL\n" + LIGHT_AT + "#endif\n" +

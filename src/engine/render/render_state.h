@@ -40,7 +40,8 @@ void set_flat_color(osg::StateSet& state, const osg::Vec4& color);
 bool get_flat_color(const osg::StateSet& state, osg::Vec4& color);
 void set_texture(osg::StateSet& state, osg::Texture2D* texture);
 // Lit at each pixel whatever the lights: the normals vary over the faces below (a rounded,
-// smoothed surface), so that light worked out at the corners would not be the same.
+// smoothed surface), so that light worked out at the corners would not be the same. Faces
+// not marked so are taken as flat, their normal square to them at every corner.
 void set_smooth_normals(osg::StateSet& state);
 // Alpha blending, drawn after opaque geometry.
 void set_alpha_transparency(osg::StateSet& state);

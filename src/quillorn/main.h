@@ -221,6 +221,8 @@ class Main : private StoredPreferences, public engine::Application {
   // window), and whether a newer one waits to be written.
   engine::WindowPlacement _placement_kept;
   bool _preferences_due = false;
+  // A game has ended: the title that follows hands the memory it let go of back.
+  bool _game_memory_left = false;
   double _preferences_written_at = -1e9;
   double _started_at = monotonic_seconds();
   static constexpr double PLACEMENT_SETTLING_SECONDS = 2.0;

@@ -1,6 +1,9 @@
 // The scene flow: each scene's entry operation, called once by the frame task when the scene
 // becomes current, and the callbacks it hands to screens and keys. A callback never enters a
 // scene itself: it hides what it showed, plays a sound and requests the next scene.
+#include <utility>
+
+#include "engine/platform/free_memory.h"
 #include "quillorn/actions.h"
 #include "quillorn/helper.h"
 #include "quillorn/main.h"
@@ -12,6 +15,11 @@ void Main::_display_title_screen() {
   _play_bgm(SoundScene::BGM_TITLE);
   // Since the current scene is TITLE, a maze of the default settings.
   _setup_game_environment();
+  // Back from a game, the game's maze has just gone: its memory goes back to the system in the
+  // title's next frame, a still one, rather than in this one, which builds the new maze.
+  if (std::exchange(_game_memory_left, false)) {
+    _handlers.do_method_later(0.0, "give_back_memory", [] { engine::give_back_free_memory(); });
+  }
   _credit_panel->set_bottom_left();
   _credit_panel->set_info(SoundScene::BGM_TITLE);
   _title_screen->unstash([this] { _on_title_entered(); });
@@ -225,6 +233,7 @@ void Main::_display_ranking_screen() {
 void Main::_on_ranking_closed() {
   // No transition sound: the title's music starts with the next scene.
   _ranking_screen->stash();
+  _game_memory_left = true;
   _next_scene = GameScene::TITLE;
 }
 

@@ -291,8 +291,9 @@ class MonkeyRun {
 
     // Tasks: the frame task always; a step or turn exactly while one is under way, and only
     // from the first game on; the scene change of the map making in its own scene; the
-    // readying of the title's and the menu's pictures on the ranking; a held widget's repeat
-    // only where that widget shows.
+    // readying of the title's and the menu's pictures on the ranking, and the giving back of
+    // the game's memory on the title after it; a held widget's repeat only where that widget
+    // shows.
     int movement = 0;
     for (const std::string& task : app.task_mgr().task_names()) {
       if (task == "update_position" || task == "update_velocity") {
@@ -309,6 +310,9 @@ class MonkeyRun {
       } else if (task == "ready_pictures") {
         // Added by the ranking, due at its next frame: it waits in no other scene.
         if (scene != GameScene::RANKING) return fail(task + " still waits in " + name);
+      } else if (task == "give_back_memory") {
+        // Added by the title after a game, due at its next frame.
+        if (scene != GameScene::TITLE) return fail(task + " still waits in " + name);
       } else if (task.rfind("slider-", 0) == 0) {
         if (scene != GameScene::MENU) return fail(task + " runs in " + name);
       } else if (task.rfind("scroll-bar-", 0) == 0) {

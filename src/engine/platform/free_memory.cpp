@@ -1,0 +1,17 @@
+#include "engine/platform/free_memory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace engine {
+
+void give_back_free_memory() {
+#if defined(__GLIBC__)
+  // Every arena, not only the top of the main one: the renderer's threads allocate in arenas
+  // of their own.
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace engine

@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/platform/free_memory.h"
+#include "support/resident_memory.h"
 
 namespace engine {
 namespace {
 
-long resident_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
+using testing_support::resident_kb;
 
 // What a game leaves when it ends: many small blocks let go of, one kept above them, so that
 // the heap cannot simply shrink from its top.

@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iostream>
 #include <osg/NodeVisitor>
 #include <osg/Texture>
@@ -15,6 +14,7 @@
 
 #include "support/main_probe.h"
 #include "support/maze_walk.h"
+#include "support/resident_memory.h"
 #include "support/scene_steps.h"
 #include "support/sdl_keys.h"
 #include "support/temp_dir.h"
@@ -24,6 +24,7 @@ namespace {
 
 using testing_support::push_key;
 using testing_support::push_text;
+using testing_support::resident_kb;
 using testing_support::TempDir;
 using testing_support::WorkingDirectory;
 
@@ -55,15 +56,6 @@ class SceneCount : public osg::NodeVisitor {
     }
   }
 };
-
-long resident_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
 
 struct Holdings {
   std::size_t nodes, textures, tasks;

@@ -1,5 +1,7 @@
 #include "engine/platform/free_memory.h"
 
+// A standard header first: it says which C library this is (__GLIBC__).
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/resident_memory.h"
 
 namespace bench_support {
 
 // The process's peak resident memory so far (VmHWM), in kB; 0 where the system does not say.
-inline long peak_resident_kb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
+inline long peak_resident_kb() { return std::max(0L, testing_support::status_kb("VmHWM")); }
 
 // The value below which `fraction` of `values` lie (nearest rank).
 inline double percentile(std::vector<double> values, double fraction) {

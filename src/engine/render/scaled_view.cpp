@@ -81,8 +81,9 @@ void ScaledView::set_size(int width, int height, int window_width, int window_he
       root_->removeChild(view_.get());
       target_->insertChild(0, view_.get());
       root_->insertChild(0, target_.get());
-      // The window's colour comes from the blit, made before the window's camera draws.
-      window_camera_->setClearMask(GL_DEPTH_BUFFER_BIT);
+      // The window's colour comes from the blit, made before the window's camera draws, and
+      // nothing drawn into the window itself tests depth (the 2D layers never do).
+      window_camera_->setClearMask(0);
     } else {
       root_->removeChild(target_.get());
       target_->removeChild(view_.get());

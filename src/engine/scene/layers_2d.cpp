@@ -9,11 +9,12 @@ namespace engine {
 
 namespace {
 
-osg::ref_ptr<osg::Camera> make_2d_camera(int order, bool clear_depth) {
+osg::ref_ptr<osg::Camera> make_2d_camera(int order) {
   osg::ref_ptr<osg::Camera> cam = new osg::Camera;
   cam->setReferenceFrame(osg::Transform::ABSOLUTE_RF);
   cam->setRenderOrder(osg::Camera::POST_RENDER, order);
-  cam->setClearMask(clear_depth ? GL_DEPTH_BUFFER_BIT : 0);
+  // The layers never test depth: clearing it would cost a pass over the window for nothing.
+  cam->setClearMask(0);
   cam->setAllowEventFocus(false);
   cam->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
   cam->setViewMatrix(game_to_eye());
@@ -42,9 +43,9 @@ LayerExtent Layers2d::extent_for(double width, double height) {
 }
 
 Layers2d::Layers2d(osg::Group& root)
-    : camera2d_(make_2d_camera(0, true)),
-      camera_upper_(make_2d_camera(1, false)),
-      camera_live_(make_2d_camera(2, false)) {
+    : camera2d_(make_2d_camera(0)),
+      camera_upper_(make_2d_camera(1)),
+      camera_live_(make_2d_camera(2)) {
   camera2d_->addChild(aspect2d_.node());
   draw_in_scene_graph_order(aspect2d_);
   root.addChild(camera2d_.get());

@@ -98,6 +98,9 @@ void Main::_display_creating_map_screen() {
 void Main::_to_playing_scene() {
   _creating_map_screen->stash();
   _next_scene = GameScene::PLAYING;
+  // The frames until the maze is ready are not shown (the maze comes with the next one): the
+  // creating-map screen stays up, rather than the title's maze bare for a frame.
+  ready_behind_last_frame();
 }
 
 void Main::_display_playing_scene() {
@@ -117,6 +120,9 @@ void Main::_display_playing_scene() {
   // The whole maze reaches the renderer with the first picture of the game, not when a wall
   // of another kind or the goal's logo first comes into view mid-step.
   prepare_scene();
+  // And the renderer compiles the maze's programs while the creating-map screen is still
+  // shown, not in the game's first frames: on a fresh install each would wait on its compiler.
+  ready_behind_last_frame();
 }
 
 void Main::_show_play_view() {

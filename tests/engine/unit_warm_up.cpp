@@ -83,6 +83,31 @@ TEST(WarmUp, OneDearStateKeepsTheRestOneAFrame) {
   EXPECT_FALSE(warm_up.active());
 }
 
+TEST(WarmUp, ForgettingADearStateTheCheapOnesAfterItGoManyAFrame) {
+  const States states(40);
+  std::vector<int> scene;
+  for (int i = 0; i < 40; ++i) scene.push_back(i);
+  for (const bool forgetting : {false, true}) {
+    SCOPED_TRACE(forgetting ? "forgetting" : "remembering");
+    WarmUp::Pace pace;
+    pace.forgetting = forgetting;
+    WarmUp warm_up(INTERVAL);
+    warm_up.begin(pace);
+    EXPECT_EQ(frame(warm_up, states, scene, milliseconds(40)).size(), 1u);
+    // A millisecond each from now on: 40, 20, 10, 5 ms remembered, then room for more.
+    std::vector<std::size_t> admitted;
+    while (warm_up.active())
+      admitted.push_back(frame(warm_up, states, scene, milliseconds(1)).size());
+    if (forgetting) {
+      EXPECT_EQ(admitted.front(), 1u);
+      EXPECT_GT(admitted.back(), 1u);
+      EXPECT_LT(admitted.size(), 12u);
+    } else {
+      EXPECT_EQ(admitted.size(), 39u) << "one a frame after a dear one";
+    }
+  }
+}
+
 TEST(WarmUp, ASceneThatKeepsMakingNewStatesIsShownAllTheSame) {
   // A state set made anew each frame (two a frame, one admitted): never a frame with nothing
   // turned away.
@@ -96,6 +121,26 @@ TEST(WarmUp, ASceneThatKeepsMakingNewStatesIsShownAllTheSame) {
     warm_up.frame_drawn(milliseconds(20));
   }
   EXPECT_FALSE(warm_up.active());
+}
+
+TEST(WarmUp, ASceneDrawnInTurnsEndsOnlyOnceEveryTurnIsReady) {
+  // Frames alternate between two views of a scene (states 0-1 and states 2-3, the same
+  // drawables drawn at another resolution): a frame of one view that turns nothing away
+  // says nothing of the other.
+  const States states(4);
+  const std::vector<int> first{0, 1};
+  const std::vector<int> second{2, 3};
+  WarmUp warm_up(INTERVAL);
+  WarmUp::Pace in_turns;
+  in_turns.quiet_frames = 2;
+  warm_up.begin(in_turns);
+  EXPECT_EQ(frame(warm_up, states, first, milliseconds(40)), (std::vector<int>{0}));
+  EXPECT_EQ(frame(warm_up, states, second, milliseconds(40)), (std::vector<int>{2}));
+  // The first view is whole, having turned nothing away; the second is not yet.
+  EXPECT_EQ(frame(warm_up, states, first, milliseconds(40)), (std::vector<int>{1}));
+  EXPECT_TRUE(warm_up.active()) << "the second view still has a state to draw";
+  EXPECT_EQ(frame(warm_up, states, second, milliseconds(40)), (std::vector<int>{3}));
+  EXPECT_FALSE(warm_up.active()) << "both views turned nothing away, one after the other";
 }
 
 TEST(WarmUp, EndedOrNeverBegunItAdmitsEverything) {

@@ -73,6 +73,17 @@ TEST_F(LayerPictures, StillLayerReplaysExactlyThroughChanges) {
   settle("after the text changed");
   EXPECT_TRUE(replayed);
 
+  // Readied unseen behind the last frame (a new scene), the layer is drawn as the pictures
+  // draw it, into nothing kept: the pictures taken after are as exact.
+  app.ready_behind_last_frame();
+  ASSERT_TRUE(app.warming_up());
+  for (int n = 0; app.warming_up(); ++n) {
+    ASSERT_LT(n, 1000) << "never readied";
+    app.step_frame();
+  }
+  settle("after the scene was readied behind the last frame");
+  EXPECT_TRUE(replayed);
+
   WindowProperties smaller;
   smaller.width = 640;
   smaller.height = 480;

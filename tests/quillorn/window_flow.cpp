@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "quillorn/constants.h"
@@ -38,6 +40,51 @@ class WindowFlow : public ::testing::Test {
   }
   void until(GameScene want) { testing_support::frames_until(app, want); }
 };
+
+// On a fresh install the renderer compiles each of the maze's programs when it first draws
+// it. The creating-map screen stays on the window while the new maze is readied behind it, so
+// that the game's first frames do not wait on the compiler one after another; a key pressed
+// meanwhile is played.
+TEST_F(WindowFlow, TheMazeIsReadiedBehindTheCreatingMapScreen) {
+  for (int n = 0; n == 0 || app.warming_up(); ++n) {
+    ASSERT_LT(n, 1000) << "the title was never readied";
+    app.step_frame();
+  }
+  push_key(SDLK_RETURN);
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::MENU));
+  push_key(SDLK_RETURN);
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::CREATING_MAP));
+  ASSERT_NO_FATAL_FAILURE(until(GameScene::PLAYING));
+  ASSERT_TRUE(app.warming_up()) << "the maze was not readied behind the last frame";
+  // The title's maze moves behind the creating-map screen: the last frame shown is the one
+  // that stays.
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  const testing_support::ShownPixels creating = testing_support::pixels_shown(window);
+  ASSERT_GT(creating.rgb.size(), 0u) << "the screen could not be read";
+  // It is the creating-map screen's: its words in their orange.
+  int orange = 0;
+  for (std::size_t i = 0; i + 2 < creating.rgb.size(); i += 3) {
+    orange += creating.rgb[i] > 235 && std::abs(creating.rgb[i + 1] - 178) < 20 &&
+              std::abs(creating.rgb[i + 2] - 127) < 20;
+  }
+  EXPECT_GT(orange, 100) << "the last frame shown is not the creating-map screen";
+  const Direction facing = MainProbe::player(app).direction;
+  push_key(SDLK_LEFT);
+  for (int n = 0; app.warming_up(); ++n) {
+    ASSERT_LT(n, 1000) << "the maze was never readied";
+    EXPECT_EQ(testing_support::pixels_shown(window).rgb, creating.rgb)
+        << "frame " << n << " of the readying showed something new";
+    app.step_frame();
+  }
+  app.step_frame();
+  EXPECT_NE(testing_support::pixels_shown(window).rgb, creating.rgb) << "the maze is not shown";
+  // The turn asked for meanwhile is made.
+  for (int n = 0; MainProbe::player(app).direction == facing; ++n) {
+    ASSERT_LT(n, 500) << "the key pressed while the maze was readied was lost";
+    app.step_frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 // Pixels of the title's name (gold letters on the picture) in a screenshot: the picture
 // is translucent elsewhere, over a maze drawn anew for every title.

@@ -122,7 +122,7 @@ int Application::run() {
   auto started = std::chrono::steady_clock::now();
   while (!exit_status_) {
     step_frame();
-    // Frames behind the splash show nothing new: the next one starts at once.
+    // Frames behind a still picture show nothing new: the next one starts at once.
     started =
         warming_up() ? std::chrono::steady_clock::now() : wait_for_frame(started + FRAME_INTERVAL);
   }
@@ -187,15 +187,15 @@ void Application::step_frame() {
     drawn_revision_ = revision;
     ++frames_drawn_;
     prepare_frame();
+    if (prepare_requested_) ready_gl_objects();
     if (warm_up_.active()) {
-      // Frames behind the splash are slow on purpose: they neither count for the resolution
-      // nor ready the whole scene at once.
+      // Frames behind a still picture are slow on purpose: they neither count for the
+      // resolution nor ready the whole scene at once.
       const auto drawing = std::chrono::steady_clock::now();
-      draw(1.0);
+      draw(warm_up_scale());
       warm_up_.frame_drawn(std::chrono::steady_clock::now() - drawing);
       if (!warm_up_.active()) end_warm_up();
     } else {
-      if (prepare_requested_) ready_gl_objects();
       draw(resolution_.scale());
       note_frame_drawn(step_start);
     }
@@ -315,7 +315,9 @@ void Application::draw(double scale) {
   }
   update_light_uniforms(view);
   apply_text_resolution();
-  // Behind the splash the layer is drawn in parts: no picture of it is taken until it is whole.
+  // Behind a still picture the layer is drawn in parts: no picture of it is taken until it is
+  // whole, but what takes one is readied too.
+  layers_.upper2d_cache().set_rehearsing(warm_up_.active());
   layers_.upper2d_cache().prepare(
       layers_.upper2d().node()->revision + glyph_revision() + warm_up_.frames(), width, height);
   viewer_->frame(clock_.get_frame_time());
@@ -333,7 +335,7 @@ void Application::update_light_uniforms(const osg::Matrixd& view) {
 
 osg::ref_ptr<osg::Image> Application::screenshot() {
   if (!viewer_) return nullptr;
-  // A picture of the whole scene, not of the splash.
+  // A picture of the whole scene, not of a still picture kept up.
   end_warm_up();
   graphics_window_->request_capture();
   prepare_frame();

@@ -134,8 +134,14 @@ class Application {
   // for a good half second, and a window would otherwise stay black, then freeze, meanwhile.
   // Input is handled all along. No frame is counted; without a window it does nothing.
   void show_splash(const std::string& picture, double scale_x, double scale_z, double x, double z);
-  // Whether the frames are still readying the scene behind the splash.
+  // Whether the frames are still readying the scene behind the splash or the last frame.
   bool warming_up() const { return warm_up_.active(); }
+  // Keeps the frame last shown on the window while the frames that follow ready the scene as
+  // it now stands behind it, as behind the splash: for a scene that brings programs the
+  // renderer has not compiled yet, which would otherwise hold up its first frames one after
+  // another. Input is handled all along. While readying already, begins again with the scene
+  // as it now stands. Does nothing without a window or before the first frame.
+  void ready_behind_last_frame();
   // Makes the next step_frame draw even if nothing changed (benchmarks timing a frame).
   void request_redraw() { redraw_requested_ = true; }
   // Before the next frame is drawn, everything shown in the scene, in sight or not, hands
@@ -273,6 +279,12 @@ class Application {
   void open_window(const WindowPlacement& placement);
   // Keeps the viewer from readying the whole scene at its next frame.
   void draw_only_what_is_drawn();
+  // The frames from the next on draw the scene unseen and show nothing new, until the warm-up
+  // has drawn all of it once.
+  // With `every_view`, out of sight too and at both resolutions of the 3D view.
+  void begin_warm_up(bool every_view);
+  // The resolution of the 3D view in the next frame of the warm-up.
+  double warm_up_scale() const;
   // The scene drawn whole from the next frame on, the splash gone.
   void end_warm_up();
   // Lays the viewport, the 2D layers, the lens and the text out for the window's size.
@@ -343,6 +355,7 @@ class Application {
   // Null without a window.
   std::unique_ptr<ScaledView> scaled_view_;
   WarmUp warm_up_{FRAME_INTERVAL};
+  bool warming_every_view_ = false;  // the frames of the warm-up alternate resolutions
   // The root drawn unseen into one pixel while the warm-up lasts.
   osg::ref_ptr<osg::Group> warming_root_;
   bool after_warm_up_ = false;  // the next frame drawn is the first whole one

@@ -186,7 +186,17 @@ void Application::show_splash(const std::string& picture, double scale_x, double
   viewer_->getCamera()->setClearColor(background_);
   viewer_->setSceneData(splash.get());
   viewer_->frame(clock_.get_frame_time());
-  // The picture stays on the window while the frames that follow draw the scene unseen
+  begin_warm_up(false);
+}
+
+void Application::ready_behind_last_frame() {
+  if (!viewer_ || frames_drawn_ == 0) return;
+  if (warm_up_.active()) end_warm_up();
+  begin_warm_up(true);
+}
+
+void Application::begin_warm_up(bool every_view) {
+  // The picture shown stays on the window while the frames that follow draw the scene unseen
   // (not shown, and into one pixel: what the renderer compiles does not depend on where a
   // drawable lands), a few states a frame, until all of it has been drawn once.
   warming_root_ = new osg::Group;
@@ -196,14 +206,36 @@ void Application::show_splash(const std::string& picture, double scale_x, double
   viewer_->setSceneData(warming_root_.get());
   draw_only_what_is_drawn();
   graphics_window_->set_presenting(false);
-  warm_up_.begin();
+  // Every view of the scene a later frame may draw: out of sight as well (what comes into
+  // view later, the goal's sign over the walls), and the 3D view drawn both at the window's
+  // resolution and scaled, in turns (the renderer compiles anew for a render target's
+  // formats), so that neither waits on the compiler the first time. At start-up, only what
+  // the first whole frame shows: it comes soonest so.
+  warming_every_view_ = every_view && resolution_.lowest() < 1.0;
+  osg::Camera& camera = *viewer_->getCamera();
+  if (every_view) {
+    camera.setCullingMode(camera.getCullingMode() & ~osg::CullSettings::VIEW_FRUSTUM_CULLING);
+  }
+  WarmUp::Pace pace;
+  pace.quiet_frames = warming_every_view_ ? 2 : 1;
+  pace.forgetting = every_view;
+  warm_up_.begin(pace);
+}
+
+double Application::warm_up_scale() const {
+  const double scale = resolution_.scale();
+  if (!warming_every_view_ || warm_up_.frames() % 2 == 0) return scale;
+  return scale < 1.0 ? 1.0 : resolution_.lowest();
 }
 
 void Application::end_warm_up() {
   warm_up_.end();
+  warming_every_view_ = false;
   if (!warming_root_) return;
   warming_root_ = nullptr;
   graphics_window_->set_presenting(true);
+  osg::Camera& camera = *viewer_->getCamera();
+  camera.setCullingMode(camera.getCullingMode() | osg::CullSettings::VIEW_FRUSTUM_CULLING);
   after_warm_up_ = true;
   viewer_->setSceneData(root_.get());
   draw_only_what_is_drawn();

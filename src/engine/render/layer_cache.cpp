@@ -55,6 +55,30 @@ osg::ref_ptr<osg::StateSet> make_replay_state() {
   return state;
 }
 
+// A picture part is never a power of two wide or high: a software renderer compiles a
+// program variant for each kind of texture, and the kind readied ahead is this one.
+int never_a_power_of_two(int size) { return (size & (size - 1)) == 0 ? size + 1 : size; }
+
+// The replay's texture of `part`, its texels fetched as they are.
+osg::ref_ptr<osg::Texture2D> part_texture(osg::Image& part) {
+  osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(&part);
+  texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
+  texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
+  texture->setResizeNonPowerOfTwoHint(false);
+  texture->setUnRefImageDataAfterApply(true);
+  return texture;
+}
+
+// A part of `width` x `height` fragments, all clear, with room for them.
+osg::ref_ptr<osg::Image> make_part(int width, int height) {
+  osg::ref_ptr<osg::Image> part = new osg::Image;
+  part->allocateImage(never_a_power_of_two(width), never_a_power_of_two(height), 1, GL_RGBA,
+                      GL_UNSIGNED_BYTE);
+  part->setInternalTextureFormat(GL_RGBA8);
+  std::fill_n(part->data(), part->getTotalSizeInBytes(), 0);
+  return part;
+}
+
 osg::ref_ptr<osg::Stencil> make_stencil(osg::Stencil::Function function, int reference,
                                         osg::Stencil::Operation operation) {
   osg::ref_ptr<osg::Stencil> stencil = new osg::Stencil;
@@ -86,37 +110,83 @@ void LayerCache::restart() {
   too_deep_ = false;
 }
 
-osg::Camera& LayerCache::capture_camera() {
-  if (capture_camera_) return *capture_camera_;
-  taken_image_ = new osg::Image;
-  taken_image_->allocateImage(width_, height_, 1, GL_RGBA, GL_UNSIGNED_BYTE);
-  taken_image_->setInternalTextureFormat(GL_RGBA8);
-  capture_camera_ = new osg::Camera;
-  osg::Camera& capture = *capture_camera_;
+namespace {
+
+// A camera drawing before the window's, through a render target with a stencil.
+osg::ref_ptr<osg::Camera> make_capture_camera(int width, int height) {
+  osg::ref_ptr<osg::Camera> camera = new osg::Camera;
+  osg::Camera& capture = *camera;
   capture.setReferenceFrame(osg::Transform::ABSOLUTE_RF);
   capture.setRenderOrder(osg::Camera::PRE_RENDER);
   capture.setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT);
   capture.setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
   capture.setAllowEventFocus(false);
-  capture.setViewport(0, 0, width_, height_);
+  capture.setViewport(0, 0, width, height);
   capture.setClearMask(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   capture.setClearColor(osg::Vec4(0, 0, 0, 0));
   capture.setClearStencil(0);
-  capture.attach(osg::Camera::COLOR_BUFFER, taken_image_.get());
   capture.attach(osg::Camera::PACKED_DEPTH_STENCIL_BUFFER, GL_DEPTH24_STENCIL8_EXT);
   capture.setNodeMask(0);
-  scene_root_->addChild(capture_camera_.get());
-  return capture;
+  return camera;
 }
 
-void LayerCache::aim_capture(osg::StateSet& routing, osg::Node* after) {
-  osg::Camera& capture = capture_camera();
-  // The layer camera's own state (its depth test, its lighting), then the routing.
-  osg::ref_ptr<osg::StateSet> state =
-      camera_->getStateSet() ? new osg::StateSet(*camera_->getStateSet(), osg::CopyOp::SHALLOW_COPY)
-                             : new osg::StateSet;
-  state->merge(routing);
-  capture.setStateSet(state.get());
+}  // namespace
+
+osg::Camera& LayerCache::capture_camera() {
+  if (capture_camera_) return *capture_camera_;
+  taken_image_ = new osg::Image;
+  taken_image_->allocateImage(width_, height_, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+  taken_image_->setInternalTextureFormat(GL_RGBA8);
+  capture_camera_ = make_capture_camera(width_, height_);
+  capture_camera_->attach(osg::Camera::COLOR_BUFFER, taken_image_.get());
+  scene_root_->addChild(capture_camera_.get());
+  return *capture_camera_;
+}
+
+osg::Camera& LayerCache::rehearsal_camera() {
+  if (rehearsal_camera_) return *rehearsal_camera_;
+  // The same kind of render target as the capture's, read back by no one, and of one tile:
+  // what the renderer compiles does not depend on its size.
+  rehearsal_camera_ = make_capture_camera(TILE, TILE);
+  rehearsal_camera_->attach(osg::Camera::COLOR_BUFFER, GL_RGBA8);
+  rehearsal_camera_->setStateSet(aimed_state(nullptr));
+  // The count, then a picture, each routing what the layer draws as the capture does.
+  if (!count_marks_) make_count();
+  for (osg::StateSet* routing : {count_routing_.get(), &picture_routing(0)}) {
+    osg::ref_ptr<osg::Group> routed = new osg::Group;
+    routed->setStateSet(routing);
+    routed->addChild(layer_.get());
+    if (routing == count_routing_) routed->addChild(count_marks_.get());
+    rehearsal_camera_->addChild(routed.get());
+  }
+  scene_root_->addChild(rehearsal_camera_.get());
+  return *rehearsal_camera_;
+}
+
+void LayerCache::set_rehearsing(bool on) {
+  // Its render target goes with it: the pictures, when taken, have their own.
+  if (rehearsing_ && !on && rehearsal_camera_) {
+    scene_root_->removeChild(rehearsal_camera_.get());
+    rehearsal_camera_ = nullptr;
+  }
+  rehearsing_ = on;
+}
+
+osg::StateSet* LayerCache::aimed_state(osg::StateSet* routing) {
+  // The layer camera's own state (its depth test, its lighting), then the routing: made once
+  // for each routing, so that a state drawn again is the same state.
+  osg::ref_ptr<osg::StateSet>& state = aimed_states_[routing];
+  if (!state) {
+    state = camera_->getStateSet()
+                ? new osg::StateSet(*camera_->getStateSet(), osg::CopyOp::SHALLOW_COPY)
+                : new osg::StateSet;
+    if (routing) state->merge(*routing);
+  }
+  return state.get();
+}
+
+void LayerCache::aim(osg::Camera& capture, osg::StateSet& routing, osg::Node* after) {
+  capture.setStateSet(aimed_state(&routing));
   capture.removeChildren(0, capture.getNumChildren());
   capture.addChild(layer_.get());
   if (after) capture.addChild(after);
@@ -126,12 +196,14 @@ void LayerCache::aim_capture(osg::StateSet& routing, osg::Node* after) {
 }
 
 void LayerCache::make_count() {
-  // Every fragment counts one up, and nothing is drawn...
-  count_routing_ = new osg::StateSet;
-  constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
-  count_routing_->setAttributeAndModes(
-      make_stencil(osg::Stencil::ALWAYS, 0, osg::Stencil::INCR).get(), FORCED);
-  count_routing_->setAttributeAndModes(new osg::ColorMask(false, false, false, false), FORCED);
+  // Every fragment counts one up, and nothing is drawn (the same routing at every size)...
+  if (!count_routing_) {
+    count_routing_ = new osg::StateSet;
+    constexpr auto FORCED = osg::StateAttribute::ON | osg::StateAttribute::OVERRIDE;
+    count_routing_->setAttributeAndModes(
+        make_stencil(osg::Stencil::ALWAYS, 0, osg::Stencil::INCR).get(), FORCED);
+    count_routing_->setAttributeAndModes(new osg::ColorMask(false, false, false, false), FORCED);
+  }
   // ...until, after the layer, window-wide cards mark where n fragments or more fell, for
   // each n in turn.
   constexpr auto KEPT = osg::StateAttribute::ON | osg::StateAttribute::PROTECTED;
@@ -175,16 +247,30 @@ osg::StateSet& LayerCache::picture_routing(int k) {
 
 void LayerCache::prepare(unsigned long revision, int width, int height) {
   if (width != width_ || height != height_) {
-    if (capture_camera_) scene_root_->removeChild(capture_camera_.get());
-    capture_camera_ = nullptr;
+    for (osg::ref_ptr<osg::Camera>* camera : {&capture_camera_, &rehearsal_camera_}) {
+      if (*camera) scene_root_->removeChild(camera->get());
+      *camera = nullptr;
+    }
     taken_image_ = nullptr;
     count_marks_ = nullptr;
+    rehearsal_replay_ = nullptr;
     width_ = width;
     height_ = height;
     replay_->getStateSet()->getOrCreateUniform("height", osg::Uniform::INT)->set(height_);
     seen_ = false;
   }
-  if (!seen_ || revision != revision_) {
+  if (rehearsing_ && width_ > 0 && height_ > 0) {
+    // Drawn in parts meanwhile: the pictures start once the layer is drawn whole.
+    seen_ = false;
+    restart();
+    capture_ = Capture::rehearsal;
+    osg::Camera& rehearsal = rehearsal_camera();
+    rehearsal.setProjectionMatrix(camera_->getProjectionMatrix() * UPSIDE_DOWN);
+    rehearsal.setViewMatrix(camera_->getViewMatrix());
+    rehearsal.setNodeMask(~0u);
+    // And as the replay draws.
+    replay_->addDrawable(&rehearsal_replay());
+  } else if (!seen_ || revision != revision_) {
     // Drawn as it is this frame; the pictures start with the next, if it stays.
     revision_ = revision;
     seen_ = true;
@@ -193,19 +279,23 @@ void LayerCache::prepare(unsigned long revision, int width, int height) {
     if (needed_ < 0) {
       capture_ = Capture::count;
       if (!count_marks_) make_count();
-      aim_capture(*count_routing_, count_marks_.get());
+      aim(capture_camera(), *count_routing_, count_marks_.get());
     } else {
       capture_ = Capture::picture;
-      aim_capture(picture_routing(taken_), nullptr);
+      aim(capture_camera(), picture_routing(taken_), nullptr);
     }
   }
   switch_->setValue(0, !replaying());
-  switch_->setValue(1, replaying());
+  switch_->setValue(1, replaying() || capture_ == Capture::rehearsal);
 }
 
 void LayerCache::finish() {
   const Capture took = std::exchange(capture_, Capture::none);
   if (took == Capture::none) return;
+  if (took == Capture::rehearsal) {
+    rehearsal_camera_->setNodeMask(0);
+    return;
+  }
   capture_camera_->setNodeMask(0);
   if (took == Capture::count) {
     const unsigned char* texel = taken_image_->data();
@@ -272,29 +362,41 @@ osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry() const {
   }
   if (vertices->empty()) return nullptr;
   // Only the used part is kept, and only by the renderer once it has it.
-  osg::ref_ptr<osg::Image> part = new osg::Image;
   const int part_width = used_x1 - used_x0;
-  part->allocateImage(part_width, used_y1 - used_y0, 1, GL_RGBA, GL_UNSIGNED_BYTE);
-  part->setInternalTextureFormat(GL_RGBA8);
+  osg::ref_ptr<osg::Image> part = make_part(part_width, used_y1 - used_y0);
   for (int y = used_y0; y < used_y1; ++y) {
     std::copy_n(taken.data(used_x0, y), 4 * std::size_t(part_width), part->data(0, y - used_y0));
   }
-  osg::ref_ptr<osg::Texture2D> texture = new osg::Texture2D(part.get());
-  texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::NEAREST);
-  texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::NEAREST);
-  texture->setResizeNonPowerOfTwoHint(false);
-  texture->setUnRefImageDataAfterApply(true);
+  return replay_part(*vertices, *part, used_x0, used_y0);
+}
 
+osg::ref_ptr<osg::Geometry> LayerCache::replay_part(osg::Vec3Array& vertices, osg::Image& part,
+                                                    int x0, int y0) {
   osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
   geometry->setUseDisplayList(false);
-  geometry->setVertexArray(vertices.get());
-  geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, vertices->size()));
+  geometry->setVertexArray(&vertices);
+  geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, vertices.size()));
   osg::StateSet* state = geometry->getOrCreateStateSet();
-  state->setTextureAttribute(0, texture.get());
+  state->setTextureAttribute(0, part_texture(part).get());
   osg::ref_ptr<osg::Uniform> origin = new osg::Uniform(osg::Uniform::INT_VEC2, "origin");
-  origin->set(used_x0, used_y0);
+  origin->set(x0, y0);
   state->addUniform(origin.get());
   return geometry;
+}
+
+osg::Geometry& LayerCache::rehearsal_replay() {
+  if (!rehearsal_replay_) {
+    // One tile of clear fragments in the window's top left corner, where the part's first
+    // texel is.
+    osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
+    const int y0 = height_ - TILE, y1 = height_;
+    for (const auto& [x, y] :
+         {std::pair{0, y0}, {TILE, y0}, {TILE, y1}, {0, y0}, {TILE, y1}, {0, y1}}) {
+      vertices->push_back(corner(x, y));
+    }
+    rehearsal_replay_ = replay_part(*vertices, *make_part(TILE, TILE), 0, 0);
+  }
+  return *rehearsal_replay_;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <osg/Camera>
 #include <osg/Geode>
 #include <osg/Geometry>
@@ -36,6 +37,11 @@ class LayerCache {
   // After the frame is drawn: looks at the picture taken, if any.
   void finish();
 
+  // While on (the scene readied unseen behind a still picture), each frame also draws the
+  // layer as the count and the pictures draw it, and keeps nothing: the renderer compiles
+  // those states then, not in the frames that take the pictures. No picture is taken.
+  void set_rehearsing(bool on);
+
   // Off, the layer is drawn as it is every frame; the pictures taken are kept.
   void set_enabled(bool enabled) { enabled_ = enabled; }
   // Whether this frame's layer comes from the pictures.
@@ -48,8 +54,13 @@ class LayerCache {
   // The one camera that takes the count and every picture, drawing into `taken_image_`; made
   // again for a new window size.
   osg::Camera& capture_camera();
-  // What the capture camera draws this frame: the layer under `routing`, then `after`.
-  void aim_capture(osg::StateSet& routing, osg::Node* after);
+  // A camera of the same kind that draws, while rehearsing, as the count and a picture do,
+  // into a render target of its own; made again for a new window size, let go after.
+  osg::Camera& rehearsal_camera();
+  // The layer camera's state with `routing` (if any) over it, made once for each.
+  osg::StateSet* aimed_state(osg::StateSet* routing);
+  // What `camera` draws this frame: the layer under `routing`, then `after`.
+  void aim(osg::Camera& camera, osg::StateSet& routing, osg::Node* after);
   // The routing and marks of the count.
   void make_count();
   // The routing of picture k, made once: only the k-th fragment at a pixel is stored.
@@ -57,6 +68,12 @@ class LayerCache {
   // Replay geometry over the parts of the picture just taken where a fragment was stored,
   // with a texture of just those parts; null for a picture of nothing.
   osg::ref_ptr<osg::Geometry> replay_geometry() const;
+  // Replay geometry of `vertices` drawing `part`, whose first texel is the window's (x0, y0)
+  // (rows from the top).
+  static osg::ref_ptr<osg::Geometry> replay_part(osg::Vec3Array& vertices, osg::Image& part, int x0,
+                                                 int y0);
+  // The replay of a clear part, made once for the window's size: drawn while rehearsing.
+  osg::Geometry& rehearsal_replay();
   // Layer coordinates of a window corner, through the layer camera's matrices.
   osg::Vec3 corner(int x, int y) const;
 
@@ -66,20 +83,26 @@ class LayerCache {
   osg::ref_ptr<osg::Switch> switch_;
   osg::ref_ptr<osg::Geode> replay_;
   osg::ref_ptr<osg::Camera> capture_camera_;
+  osg::ref_ptr<osg::Camera> rehearsal_camera_;
+  osg::ref_ptr<osg::Geometry> rehearsal_replay_;
   osg::ref_ptr<osg::Image> taken_image_;  // the last count or picture, read back
   osg::ref_ptr<osg::StateSet> count_routing_;
   osg::ref_ptr<osg::Group> count_marks_;
   std::array<osg::ref_ptr<osg::StateSet>, MAX_PICTURES> picture_routings_;
+  // Each routing merged over the layer camera's state, as the capture cameras draw with it.
+  std::map<const osg::StateSet*, osg::ref_ptr<osg::StateSet>> aimed_states_;
 
   bool enabled_ = true;
+  bool rehearsing_ = false;
   bool seen_ = false;  // a frame has been drawn at this revision and size
   unsigned long revision_ = 0;
   int width_ = 0;
   int height_ = 0;
   int needed_ = -1;  // the most fragments at a pixel; -1 until counted
   int taken_ = 0;    // pictures complete
-  // What the frame being drawn takes: nothing, the count, or picture taken_.
-  enum class Capture { none, count, picture } capture_ = Capture::none;
+  // What the frame being drawn takes: nothing, the count, picture taken_, or nothing while
+  // rehearsing.
+  enum class Capture { none, count, picture, rehearsal } capture_ = Capture::none;
   bool complete_ = false;
   bool too_deep_ = false;
 };

@@ -36,6 +36,8 @@ class ResolutionScale {
   void set_rows(int rows);
   // The lowest scale for a window of `rows` rows.
   static double lowest_for(int rows);
+  // The lowest for the window's rows.
+  double lowest() const { return lowest_; }
 
   // A frame drawn at the scale in force: its work, and the time since the start of the frame
   // drawn before it, when that one was the step right before (frames in a row).

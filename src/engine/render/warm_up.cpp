@@ -27,6 +27,9 @@ class WarmUpCullVisitor : public osgUtil::CullVisitor {
         key_.push_back(graph->getStateSet());
       }
       key_.push_back(drawable.getStateSet());
+      // The top camera's own state is not in the chain: the same drawable drawn by another
+      // camera (the window's, a render target's) is a state of its own.
+      key_.push_back(getCurrentCamera());
       if (!warm_up_.admit(key_)) return;
     }
     osgUtil::CullVisitor::apply(drawable);
@@ -43,9 +46,14 @@ void WarmUp::install(osgUtil::SceneView& view) {
   view.setCullVisitor(new WarmUpCullVisitor(*this));
 }
 
-void WarmUp::begin() {
+void WarmUp::begin() { begin(Pace()); }
+
+void WarmUp::begin(Pace pace) {
   active_ = true;
   frames_ = 0;
+  pace_ = pace;
+  pace_.quiet_frames = std::max(1u, pace_.quiet_frames);
+  quiet_ = 0;
   ready_.clear();
   admitted_.clear();
   quota_ = 1;
@@ -74,13 +82,15 @@ bool WarmUp::admit(const StateKey& key) {
 void WarmUp::frame_drawn(Duration took) {
   if (!active_) return;
   ++frames_;
-  if (!turned_away_ || frames_ >= MOST_FRAMES) {
+  quiet_ = turned_away_ ? 0 : quiet_ + 1;
+  if (quiet_ >= pace_.quiet_frames || frames_ >= MOST_FRAMES) {
     end();
     return;
   }
   // One state can cost many others (a cheap one says nothing of the next): as many a frame
   // as half a frame interval holds at the dearest cost per state seen so far.
   const Duration per_state = took / static_cast<long>(std::max<std::size_t>(1, admitted_.size()));
+  if (pace_.forgetting) dearest_ /= 2;
   dearest_ = std::max({dearest_, per_state, Duration(1)});
   quota_ = std::max<std::size_t>(1, static_cast<std::size_t>((interval_ / 2) / dearest_));
   ready_.insert(admitted_.begin(), admitted_.end());

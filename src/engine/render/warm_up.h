@@ -33,6 +33,17 @@ class WarmUp {
   // Makes the cull traversals of `view` consult this warm-up (lives as long as the view).
   void install(osgUtil::SceneView& view);
 
+  // How a warm-up goes.
+  struct Pace {
+    // It ends after this many frames in a row that turned no drawable away: frames that draw
+    // the scene in turns, each a part of it, need as many.
+    unsigned quiet_frames = 1;
+    // A dear state weighs half as much on each frame after it: the many cheap states that
+    // follow go many a frame (a scene readied all at once, in sight or not), at the risk of a
+    // frame holding several dear ones.
+    bool forgetting = false;
+  };
+  void begin(Pace pace);
   void begin();
   void end();
   bool active() const { return active_; }
@@ -55,6 +66,8 @@ class WarmUp {
   std::size_t quota_ = 1;        // new states a frame
   Duration dearest_{};           // the most a frame's new states cost, each
   bool turned_away_ = false;     // this frame
+  Pace pace_;
+  unsigned quiet_ = 0;  // frames in a row that turned nothing away
 };
 
 }  // namespace engine

@@ -143,6 +143,7 @@ bench: deps-dev build-all
 	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS)
 	$(FLOOR_BENCH) --benchmark_filter=BM_FloorStartup --benchmark_out=$(BENCH_RESULTS)/floor_startup.json
 	$(GAME_BENCH) --benchmark_filter=BM_StartupToFirstFrame --benchmark_out=$(BENCH_RESULTS)/game_startup.json
+	$(GAME_BENCH) --benchmark_filter=BM_GameStart --benchmark_out=$(BENCH_RESULTS)/game_start.json
 	$(FLOOR_BENCH) --benchmark_filter=BM_FloorFrame --benchmark_out=$(BENCH_RESULTS)/floor_frame.json
 	$(GAME_BENCH) --benchmark_filter='BM_(Generate|Build)' --benchmark_out=$(BENCH_RESULTS)/game_build.json
 	$(GAME_BENCH) --benchmark_filter=BM_StillTitleCpu --benchmark_out=$(BENCH_RESULTS)/game_idle.json | grep BM_

@@ -15,6 +15,8 @@ import subprocess
 import sys
 
 FRAME_60HZ_MS = 1000.0 / 60.0
+# The frames of a game's start the benchmark times (bench/startup_harness.h).
+FIRST_FRAMES = 120
 
 
 def signed(x):
@@ -120,6 +122,17 @@ def main():
         row(f"the title's longest frame while it is readied, {cache} (median of 10)",
             f"{longest:.1f} ms (at most {game['readying_frame_max_ms']:.1f})",
             "none (its first picture is its whole frame)", "-", "under 16.7 ms", longest < 16.7)
+
+    # A game started from the menu: the creating-map screen stands half a second, then while
+    # the maze is readied behind it; the maze's first frames after must not wait on anything.
+    for cold, cache, _ in caches:
+        start = next(b for n, b in benchmarks(results, "game_start").items()
+                     if n.startswith(f"BM_GameStart/cold:{cold}/"))
+        longest = start["longest_frame_median_ms"]
+        row(f"a game's first {FIRST_FRAMES} frames from the menu, longest, {cache} (median of 5)",
+            f"{longest:.1f} ms (at most {start['longest_frame_max_ms']:.1f}; the maze "
+            f"{start['to_maze_median_ms']:.0f} ms after Enter)",
+            "none (one screen only)", "-", f"under {FRAME_60HZ_MS:.1f} ms", longest < FRAME_60HZ_MS)
 
     startup_warm = startup("game_startup", 0)
     floor_startup = startup("floor_startup", 0)

@@ -21,6 +21,9 @@ struct MainProbe {
     main._title_screen->stash();
     main._next_scene = scene;
     main.step_frame();
+    // Readied unseen first, as the game readies a maze before showing it: timed frames are
+    // frames shown.
+    while (main.warming_up()) main.step_frame();
   }
   // Straight on to `scene` with the next frame, as if the game had led there.
   static void leave_for(Main& main, GameScene scene) { main._next_scene = scene; }

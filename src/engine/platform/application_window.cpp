@@ -208,10 +208,10 @@ void Application::begin_warm_up(bool every_view) {
   graphics_window_->set_presenting(false);
   // Every view of the scene a later frame may draw: out of sight as well (what comes into
   // view later, the goal's sign over the walls), and the 3D view drawn both at the window's
-  // resolution and scaled, in turns (the renderer compiles anew for a render target's
-  // formats), so that neither waits on the compiler the first time. At start-up, only what
-  // the first whole frame shows: it comes soonest so.
-  warming_every_view_ = every_view && resolution_.lowest() < 1.0;
+  // resolution and scaled, in turns, where it may be scaled (the renderer compiles anew for a
+  // render target's formats), so that neither waits on the compiler the first time. At
+  // start-up, only what the first whole frame shows: it comes soonest so.
+  warming_every_view_ = every_view && resolution_.enabled() && resolution_.lowest() < 1.0;
   osg::Camera& camera = *viewer_->getCamera();
   if (every_view) {
     camera.setCullingMode(camera.getCullingMode() & ~osg::CullSettings::VIEW_FRUSTUM_CULLING);
@@ -225,7 +225,11 @@ void Application::begin_warm_up(bool every_view) {
 double Application::warm_up_scale() const {
   const double scale = resolution_.scale();
   if (!warming_every_view_ || warm_up_.frames() % 2 == 0) return scale;
-  return scale < 1.0 ? 1.0 : resolution_.lowest();
+  if (scale < 1.0) return 1.0;
+  // Scaled down to a few rows: what the renderer compiles does not depend on the render
+  // target's size, and a small one costs next to no memory.
+  const osg::Viewport* viewport = viewer_->getCamera()->getViewport();
+  return std::min(resolution_.lowest(), 16.0 / std::max(16.0, viewport->height()));
 }
 
 void Application::end_warm_up() {

@@ -1,8 +1,10 @@
 // Time from process start to the game's first drawn frame, and the title's peak memory
 // (see startup_harness.h): the game built as the program starts it, the title shown.
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "bench_probe.h"
 #include "startup_harness.h"
@@ -61,7 +63,13 @@ int main(int argc, char** argv) {
               while (quillorn::MainProbe::current_scene(*app) != quillorn::GameScene::MENU) {
                 app->step_frame();
               }
-              for (int i = 0; i < 30; ++i) app->step_frame();
+              // The menu drawn, and its first choice focused a tenth of a second after it is
+              // built, as a player waits before pressing.
+              const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+              while (std::chrono::steady_clock::now() < until) {
+                app->step_frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
             },
             [&] { app->post_event("enter"); },
             [&] {

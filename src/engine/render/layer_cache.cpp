@@ -79,6 +79,22 @@ osg::ref_ptr<osg::Image> make_part(int width, int height) {
   return part;
 }
 
+// Replay geometry of `vertices` drawing `part`, whose first texel is the window's (x0, y0)
+// (rows from the top).
+osg::ref_ptr<osg::Geometry> replay_part(osg::Vec3Array& vertices, osg::Image& part, int x0,
+                                        int y0) {
+  osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
+  geometry->setUseDisplayList(false);
+  geometry->setVertexArray(&vertices);
+  geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, vertices.size()));
+  osg::StateSet* state = geometry->getOrCreateStateSet();
+  state->setTextureAttribute(0, part_texture(part).get());
+  osg::ref_ptr<osg::Uniform> origin = new osg::Uniform(osg::Uniform::INT_VEC2, "origin");
+  origin->set(x0, y0);
+  state->addUniform(origin.get());
+  return geometry;
+}
+
 osg::ref_ptr<osg::Stencil> make_stencil(osg::Stencil::Function function, int reference,
                                         osg::Stencil::Operation operation) {
   osg::ref_ptr<osg::Stencil> stencil = new osg::Stencil;
@@ -185,7 +201,8 @@ osg::StateSet* LayerCache::aimed_state(osg::StateSet* routing) {
   return state.get();
 }
 
-void LayerCache::aim(osg::Camera& capture, osg::StateSet& routing, osg::Node* after) {
+void LayerCache::aim_capture(osg::StateSet& routing, osg::Node* after) {
+  osg::Camera& capture = capture_camera();
   capture.setStateSet(aimed_state(&routing));
   capture.removeChildren(0, capture.getNumChildren());
   capture.addChild(layer_.get());
@@ -279,10 +296,10 @@ void LayerCache::prepare(unsigned long revision, int width, int height) {
     if (needed_ < 0) {
       capture_ = Capture::count;
       if (!count_marks_) make_count();
-      aim(capture_camera(), *count_routing_, count_marks_.get());
+      aim_capture(*count_routing_, count_marks_.get());
     } else {
       capture_ = Capture::picture;
-      aim(capture_camera(), picture_routing(taken_), nullptr);
+      aim_capture(picture_routing(taken_), nullptr);
     }
   }
   switch_->setValue(0, !replaying());
@@ -368,20 +385,6 @@ osg::ref_ptr<osg::Geometry> LayerCache::replay_geometry() const {
     std::copy_n(taken.data(used_x0, y), 4 * std::size_t(part_width), part->data(0, y - used_y0));
   }
   return replay_part(*vertices, *part, used_x0, used_y0);
-}
-
-osg::ref_ptr<osg::Geometry> LayerCache::replay_part(osg::Vec3Array& vertices, osg::Image& part,
-                                                    int x0, int y0) {
-  osg::ref_ptr<osg::Geometry> geometry = new osg::Geometry;
-  geometry->setUseDisplayList(false);
-  geometry->setVertexArray(&vertices);
-  geometry->addPrimitiveSet(new osg::DrawArrays(GL_TRIANGLES, 0, vertices.size()));
-  osg::StateSet* state = geometry->getOrCreateStateSet();
-  state->setTextureAttribute(0, part_texture(part).get());
-  osg::ref_ptr<osg::Uniform> origin = new osg::Uniform(osg::Uniform::INT_VEC2, "origin");
-  origin->set(x0, y0);
-  state->addUniform(origin.get());
-  return geometry;
 }
 
 osg::Geometry& LayerCache::rehearsal_replay() {

@@ -59,8 +59,8 @@ class LayerCache {
   osg::Camera& rehearsal_camera();
   // The layer camera's state with `routing` (if any) over it, made once for each.
   osg::StateSet* aimed_state(osg::StateSet* routing);
-  // What `camera` draws this frame: the layer under `routing`, then `after`.
-  void aim(osg::Camera& camera, osg::StateSet& routing, osg::Node* after);
+  // What the capture camera draws this frame: the layer under `routing`, then `after`.
+  void aim_capture(osg::StateSet& routing, osg::Node* after);
   // The routing and marks of the count.
   void make_count();
   // The routing of picture k, made once: only the k-th fragment at a pixel is stored.
@@ -68,10 +68,6 @@ class LayerCache {
   // Replay geometry over the parts of the picture just taken where a fragment was stored,
   // with a texture of just those parts; null for a picture of nothing.
   osg::ref_ptr<osg::Geometry> replay_geometry() const;
-  // Replay geometry of `vertices` drawing `part`, whose first texel is the window's (x0, y0)
-  // (rows from the top).
-  static osg::ref_ptr<osg::Geometry> replay_part(osg::Vec3Array& vertices, osg::Image& part, int x0,
-                                                 int y0);
   // The replay of a clear part, made once for the window's size: drawn while rehearsing.
   osg::Geometry& rehearsal_replay();
   // Layer coordinates of a window corner, through the layer camera's matrices.

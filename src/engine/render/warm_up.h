@@ -19,9 +19,9 @@ namespace engine {
 // Each frame admits drawables of states not yet drawn, as many new states as half a frame
 // interval holds at the dearest cost per state measured so far (one to begin with); a
 // drawable of a state drawn in an earlier frame waits, hidden like the rest, for the end. The
-// warm-up ends after the first frame that had to turn no drawable away: every state of what
-// is in sight has then been drawn once. A scene that keeps making states anew still ends it,
-// after MOST_FRAMES.
+// warm-up ends after the first frame that had to turn no drawable away (or as many in a row as
+// its Pace asks): every state of what was drawn has then been drawn once. A scene that keeps
+// making states anew still ends it, after MOST_FRAMES.
 class WarmUp {
  public:
   using StateKey = std::vector<const void*>;
